@@ -1,0 +1,94 @@
+#pragma once
+// The main window: the folder browser, the list, the mode tabs, the action buttons and the menu.
+
+#include "platform/mci/MediaPlayer.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Decorative.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileCtrl.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/ListBox.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Tabs.h"
+#include "platform/vcl/Timer.h"
+
+class TRegistry;
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent* Owner);
+
+    TBevel* Bevel1;
+    TLabelEffect* LabelEffect1;
+    TBanner* Banner1;
+    TLabel* Label1;
+    TLabel* playing;
+    TTabSet* TabSet1;
+    TDriveComboBox* DriveComboBox1;
+    TDirectoryListBox* DirectoryListBox1;
+    TListBox* ListBox1;
+    TBitBtn* BitBtn1;
+    TFilterComboBox* FilterComboBox1;
+    TBitBtn* play;
+    TEdit* Edit1;
+    TBitBtn* BitBtn3;
+    TFileListBox* FileListBox1;
+    TBitBtn* encode;
+    TBitBtn* playmid;
+    TMediaPlayer* Player;
+    TEdit* Edit2;
+    TMainMenu* MainMenu1;
+    TMenuItem* FILE1;
+    TMenuItem* LoadList1;
+    TMenuItem* SaveList1;
+    TMenuItem* N1;
+    TMenuItem* Exit1;
+    TMenuItem* Winplay31;
+    TMenuItem* Winplay32;
+    TMenuItem* loc;
+    TMenuItem* L3enc1;
+    TMenuItem* l3loc;
+    TMenuItem* N2;
+    TMenuItem* Options1;
+    TMenuItem* Help1;
+    TMenuItem* About1;
+    TOpenDialog* OpenDialog1;
+    TSaveDialog* SaveDialog1;
+    TTimer* Timer1;
+
+    // The tool folder of the current mode is known.
+    bool ToolLocated = false;
+
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void Exit1Click(TObject* Sender);
+    void Options1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+    void Winplay32Click(TObject* Sender);
+    void L3enc1Click(TObject* Sender);
+
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn3Click(TObject* Sender);
+    void FileListBox1Click(TObject* Sender);
+    void ListBox1Click(TObject* Sender);
+    void DirectoryListBox1DblClick(TObject* Sender);
+
+    void TabSet1Click(TObject* Sender);
+
+    void SaveList1Click(TObject* Sender);
+    void LoadList1Click(TObject* Sender);
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void ConnectEvents();
+    void WriteLastFolderOfMode(TRegistry& Reg, const std::string& mode);
+    void EnterMp3PlayMode();
+    void EnterMultiMediaPlayMode();
+    void EnterEncodeMode();
+    void MoveBrowserToLastFolder(const std::string& folder);
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,42 @@
+// Building the list from the file list: ADD, Delete and the enabling of the buttons.
+
+#include "app/Unit1.h"
+
+void TForm1::BitBtn1Click(TObject*)
+{
+    const TStrings& files = FileListBox1->items();
+    for (int i = 0; i < files.count(); ++i) {
+        if (!FileListBox1->selected(i))
+            continue;
+        std::string path = FileListBox1->directory();
+        if (path.back() != '/')
+            path += '/';
+        path += files[i];
+        ListBox1->items().Add(path);
+        play->setEnabled(true);
+        encode->setEnabled(true);
+        playmid->setEnabled(true);
+    }
+}
+
+void TForm1::BitBtn3Click(TObject*)
+{
+    for (int i = ListBox1->items().count() - 1; i >= 0; --i) {
+        if (!ListBox1->selected(i))
+            continue;
+        ListBox1->items().Delete(i);
+        BitBtn3->setEnabled(false);
+    }
+    if (ListBox1->items().count() == 0) {
+        play->setEnabled(false);
+        encode->setEnabled(false);
+        playmid->setEnabled(false);
+    }
+}
+
+void TForm1::FileListBox1Click(TObject*) { BitBtn1->setEnabled(true); }
+
+void TForm1::ListBox1Click(TObject*) { BitBtn3->setEnabled(ListBox1->itemIndex() != -1); }
+
+// A double-click opens another folder, whose re-read file list has no selection.
+void TForm1::DirectoryListBox1DblClick(TObject*) { BitBtn1->setEnabled(false); }

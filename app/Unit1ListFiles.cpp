@@ -1,0 +1,44 @@
+// Saving the list to a list file and loading one, with the extension of the current mode.
+
+#include "app/Unit1.h"
+#include "platform/rtl/TextFile.h"
+
+namespace {
+
+const char* const ListExtensions[] = {".m3u", ".m3m", ".m3e"};
+
+// Only the file's own name counts: a dot in a folder name does not make an extension.
+bool NameHasNoDot(const std::string& path)
+{
+    const size_t nameStart = path.find_last_of('/') + 1;
+    return path.find('.', nameStart) == std::string::npos;
+}
+
+} // namespace
+
+void TForm1::SaveList1Click(TObject*)
+{
+    if (!SaveDialog1->Execute())
+        return;
+    std::string FileName = SaveDialog1->fileName();
+    if (NameHasNoDot(FileName))
+        FileName += ListExtensions[TabSet1->tabIndex()];
+    TextFileWriter F(FileName);
+    for (int i = 0; i < ListBox1->items().count(); ++i)
+        F.WriteLine(ListBox1->items()[i]);
+    F.Close();
+}
+
+void TForm1::LoadList1Click(TObject*)
+{
+    if (!OpenDialog1->Execute())
+        return;
+    TextFileReader F(OpenDialog1->fileName());
+    while (!F.Eof())
+        ListBox1->items().Add(F.ReadLine());
+    F.Close();
+    if (ListBox1->items().count() > 0) {
+        TBitBtn* const ActionButtons[] = {play, playmid, encode};
+        ActionButtons[TabSet1->tabIndex()]->setEnabled(true);
+    }
+}

@@ -1,0 +1,123 @@
+// Switching between the three modes: MP3 play, multimedia play and encode.
+//
+// A settings step that fails is reported and the switch goes on with its other steps, so the
+// tab row, Edit2 and the controls always agree on the mode entered.
+
+#include "app/Settings.h"
+#include "app/Unit1.h"
+#include "platform/registry/Registry.h"
+#include "platform/vcl/Application.h"
+
+namespace {
+
+std::string ReadOrReport(TRegistry& Reg, const char* name)
+{
+    std::string text;
+    Application->RunHandler([&] { text = Reg.ReadString(name); });
+    return text;
+}
+
+} // namespace
+
+void TForm1::TabSet1Click(TObject*)
+{
+    playing->setCaption("");
+    BitBtn3->setEnabled(false);
+    switch (TabSet1->tabIndex()) {
+    case 0: EnterMp3PlayMode(); break;
+    case 1: EnterMultiMediaPlayMode(); break;
+    case 2: EnterEncodeMode(); break;
+    }
+}
+
+void TForm1::EnterMp3PlayMode()
+{
+    Timer1->setEnabled(false);
+    ListBox1->items().Clear();
+    FilterComboBox1->setFilter(Mp3FileFilter);
+    OpenDialog1->setFilter(Mp3ListFilter);
+    SaveDialog1->setFilter(Mp3ListFilter);
+    playing->setCaption("Winplay location:");
+    TRegistry Reg;
+    Reg.OpenKey(SettingsKey, true);
+    Application->RunHandler([&] { WriteLastFolderOfMode(Reg, Edit2->text()); });
+    ToolLocated = false;
+    Edit1->setText(ReadOrReport(Reg, "location"));
+    const std::string last = ReadOrReport(Reg, "last");
+    MoveBrowserToLastFolder(last);
+    Reg.CloseKey();
+    if (!Edit1->text().empty())
+        ToolLocated = true;
+    play->Show();
+    encode->Hide();
+    play->setEnabled(false);
+    encode->setEnabled(false);
+    playmid->Hide();
+    playmid->setEnabled(false);
+    BitBtn1->setEnabled(false);
+    Edit2->setText("0");
+    Edit1->Show();
+}
+
+void TForm1::EnterMultiMediaPlayMode()
+{
+    Timer1->setEnabled(true);
+    ListBox1->items().Clear();
+    FilterComboBox1->setFilter(MultiMediaFileFilter);
+    OpenDialog1->setFilter(MultiMediaListFilter);
+    SaveDialog1->setFilter(MultiMediaListFilter);
+    playing->setCaption("");
+    TRegistry Reg;
+    Reg.OpenKey(SettingsKey, true);
+    Application->RunHandler([&] { WriteLastFolderOfMode(Reg, Edit2->text()); });
+    const std::string lastmid = ReadOrReport(Reg, "lastmid");
+    MoveBrowserToLastFolder(lastmid);
+    Reg.CloseKey();
+    playmid->Show();
+    playmid->setEnabled(false);
+    play->Hide();
+    encode->Hide();
+    play->setEnabled(false);
+    encode->setEnabled(false);
+    BitBtn1->setEnabled(false);
+    Edit2->setText("1");
+    Edit1->Hide();
+    ToolLocated = false;
+}
+
+void TForm1::EnterEncodeMode()
+{
+    Timer1->setEnabled(false);
+    ListBox1->items().Clear();
+    FilterComboBox1->setFilter(EncodeFileFilter);
+    OpenDialog1->setFilter(EncodeListFilter);
+    SaveDialog1->setFilter(EncodeListFilter);
+    playing->setCaption("L3enc location:");
+    TRegistry Reg;
+    Reg.OpenKey(SettingsKey, true);
+    Application->RunHandler([&] { WriteLastFolderOfMode(Reg, Edit2->text()); });
+    ToolLocated = false;
+    Edit1->setText(ReadOrReport(Reg, "locenc"));
+    const std::string lastenc = ReadOrReport(Reg, "lastenc");
+    MoveBrowserToLastFolder(lastenc);
+    Reg.CloseKey();
+    if (!Edit1->text().empty())
+        ToolLocated = true;
+    play->Hide();
+    play->setEnabled(false);
+    encode->Show();
+    encode->setEnabled(false);
+    playmid->Hide();
+    playmid->setEnabled(false);
+    BitBtn1->setEnabled(false);
+    Edit2->setText("2");
+    Edit1->Show();
+}
+
+// A last folder that is missing or was deleted since leaves the browser where it is; one that
+// cannot be entered is reported.
+void TForm1::MoveBrowserToLastFolder(const std::string& folder)
+{
+    if (!folder.empty() && DirectoryExists(folder))
+        Application->RunHandler([&] { DirectoryListBox1->setDirectory(folder); });
+}

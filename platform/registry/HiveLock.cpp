@@ -1,0 +1,27 @@
+#include "platform/registry/HiveLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+HiveLock::HiveLock(const std::string& hivePath)
+{
+    const int fd = open((hivePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    int result;
+    do
+        result = flock(fd, LOCK_EX);
+    while (result < 0 && errno == EINTR);
+    if (result == 0)
+        fd_ = fd;
+    else
+        close(fd);
+}
+
+HiveLock::~HiveLock()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}

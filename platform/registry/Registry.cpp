@@ -1,0 +1,133 @@
+#include "platform/registry/Registry.h"
+
+#include "platform/registry/HiveFile.h"
+#include "platform/registry/HiveLock.h"
+#include "platform/registry/RegText.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+std::string ConfigHome()
+{
+    // The base directory rules ignore a relative path as they ignore an unset one.
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+        return config;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : "";
+    }
+    return std::string(home) + "/.config";
+}
+
+std::string FullKeyName(const std::string& key)
+{
+    const std::string below = key.starts_with('\\') ? key.substr(1) : key;
+    return below.empty() ? "HKEY_LOCAL_MACHINE" : "HKEY_LOCAL_MACHINE\\" + below;
+}
+
+std::optional<RegFile> Parsed(const HiveContents& contents)
+{
+    if (contents.state != HiveContents::State::Read)
+        return std::nullopt;
+    return ParseRegText(contents.text);
+}
+
+bool MakeHiveFolder(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return !error;
+}
+
+// Applies the change to the hive as it is now, under the writers' lock, and stores the result.
+// A missing hive counts as an empty one when mayCreate; one that does not parse stays as it is.
+bool ChangeHive(const std::function<bool(RegFile&)>& change, bool mayCreate)
+{
+    const std::string path = TRegistry::HivePath();
+    if (!MakeHiveFolder(path))
+        return false;
+    const HiveLock lock(path);
+    if (!lock.held())
+        return false;
+    RemoveStaleTemporaries(path);
+    const HiveContents contents = ReadHiveFile(path);
+    std::optional<RegFile> hive = Parsed(contents);
+    if (contents.state == HiveContents::State::Missing && mayCreate)
+        hive = RegFile();
+    if (!hive || !change(*hive))
+        return false;
+    const std::string text = FormatRegText(*hive);
+    return text == contents.text || ReplaceHiveFile(path, text, contents.mode);
+}
+
+bool CreateKey(const std::string& keyName)
+{
+    return ChangeHive([&](RegFile& hive) { hive.AddKey(keyName); return true; }, true);
+}
+
+bool StoreValue(const std::string& keyName, RegValue value)
+{
+    return ChangeHive([&](RegFile& hive) {
+        RegKey* key = hive.FindKey(keyName);
+        if (key)
+            key->SetValue(std::move(value));
+        return key != nullptr;
+    }, false);
+}
+
+} // namespace
+
+TRegistry::TRegistry() = default;
+
+TRegistry::~TRegistry() { CloseKey(); }
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate)
+{
+    CloseKey();
+    const std::string keyName = FullKeyName(key);
+    if (!FitsQuotedForm(keyName))
+        return false;
+    const HiveContents contents = ReadHiveFile(HivePath());
+    const std::optional<RegFile> hive = Parsed(contents);
+    const bool creatable = hive || contents.state == HiveContents::State::Missing;
+    open_ = (hive && hive->FindKey(keyName)) || (canCreate && creatable && CreateKey(keyName));
+    if (open_)
+        key_ = keyName;
+    return open_;
+}
+
+std::string TRegistry::ReadString(const std::string& name)
+{
+    if (!open_)
+        return {};
+    const std::optional<RegFile> hive = Parsed(ReadHiveFile(HivePath()));
+    if (!hive)
+        throw ERegistryException("Failed to get data for '" + name + "'");
+    const RegKey* key = hive->FindKey(key_);
+    const RegValue* value = key ? key->FindValue(name) : nullptr;
+    if (!value)
+        return {};
+    if (value->type != RegString)
+        throw ERegistryException("Invalid data type for '" + name + "'");
+    return value->data.substr(0, value->data.find('\0'));
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value)
+{
+    if (!open_ || !FitsQuotedForm(name) || !StoreValue(key_, RegValue{name, RegString, value}))
+        throw ERegistryException("Failed to set data for '" + name + "'");
+}
+
+void TRegistry::CloseKey()
+{
+    key_.clear();
+    open_ = false;
+}
+
+std::string TRegistry::HivePath() { return ConfigHome() + "/sonvale/HKEY_LOCAL_MACHINE.reg"; }

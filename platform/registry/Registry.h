@@ -1,0 +1,38 @@
+#pragma once
+// The registry: keys and string values under HKEY_LOCAL_MACHINE, kept in the hive file
+// $XDG_CONFIG_HOME/sonvale/HKEY_LOCAL_MACHINE.reg (~/.config/... when unset), in the .reg
+// export text format. Nothing is cached: an access opens, reads or writes, and closes.
+
+#include "platform/rtl/Exception.h"
+
+#include <string>
+
+class ERegistryException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TRegistry {
+public:
+    TRegistry();
+    ~TRegistry(); // closes the key
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    // Opens a key below HKEY_LOCAL_MACHINE, such as "SOFTWARE\\Olven\\sonvale", creating it and
+    // its parents when canCreate. False when the hive cannot be created or does not parse.
+    bool OpenKey(const std::string& key, bool canCreate);
+    // The value's text; empty when the value is missing or the key is not open. Raises
+    // "Invalid data type for '%s'" for a value that is not a string, and "Failed to get data
+    // for '%s'" when the hive cannot be read again.
+    std::string ReadString(const std::string& name);
+    // Creates or replaces the value as a string; raises "Failed to set data for '%s'".
+    void WriteString(const std::string& name, const std::string& value);
+    void CloseKey();
+
+    static std::string HivePath();
+
+private:
+    std::string key_;
+    bool open_ = false;
+};

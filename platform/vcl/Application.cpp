@@ -1,0 +1,103 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/rtl/Exception.h"
+#include "platform/vcl/Form.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QStyleFactory>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
+{
+    if (!QApplication::instance())
+        ownQtApplication_ = std::make_unique<QApplication>(argc, argv);
+    messageQueue_ = std::make_unique<QObject>();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    messageQueue_.reset();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    // The layouts were drawn for the classic look; its style comes with Qt.
+    QApplication::setStyle(QStyleFactory::create("Windows"));
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    if (!mainForm_)
+        mainForm_ = form;
+    form->DoCreate();
+}
+
+void TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->Show();
+    if (!terminated_)
+        QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    QMetaObject::invokeMethod(QApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TApplication::RunHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    MessageBox(TMessageIcon::Error, std::string(error.what()) + ".");
+}
+
+void TApplication::ShowMessage(const std::string& text) { MessageBox(TMessageIcon::None, text); }
+
+void TApplication::MessageBox(TMessageIcon icon, const std::string& text)
+{
+    if (recordMessageBoxes_) {
+        messageBoxes_.push_back({icon, title_, text});
+        return;
+    }
+    QMessageBox box(icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromStdString(title_), QString::fromStdString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+void TApplication::PostMessage(std::function<void()> message)
+{
+    postedMessages_.push_back(std::move(message));
+    QMetaObject::invokeMethod(messageQueue_.get(), [this] { DeliverPostedMessages(); },
+                              Qt::QueuedConnection);
+}
+
+void TApplication::DeliverPostedMessages()
+{
+    while (!postedMessages_.empty()) {
+        auto message = std::move(postedMessages_.front());
+        postedMessages_.pop_front();
+        RunHandler(message);
+    }
+}
+
+void TApplication::ProcessMessages()
+{
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    DeliverPostedMessages();
+}

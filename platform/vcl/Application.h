@@ -1,0 +1,84 @@
+#pragma once
+// The application object: title, forms, the message loop, the error box and the plain message
+// dialog, and the queue of posted messages (notifications) that goes before timer ticks.
+
+#include "platform/vcl/Component.h"
+
+#include <deque>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+class QObject;
+class TForm;
+
+enum class TMessageIcon { None, Error };
+
+struct TMessageBoxRecord {
+    TMessageIcon icon;
+    std::string caption;
+    std::string text;
+};
+
+class TApplication : public TComponent {
+public:
+    // Sets the global Application; makes the Qt application when none exists yet.
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    void Initialize();
+    std::string title() const { return title_; }
+    void setTitle(const std::string& title) { title_ = title; }
+
+    // Creates a form, sets the reference and then runs the form's OnCreate. The first form
+    // created is the main form.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        reference = new T(this);
+        AddForm(reference);
+    }
+    TForm* mainForm() const { return mainForm_; }
+
+    // Shows the main form and dispatches messages until a quit request is taken.
+    void Run();
+    // Posts a quit request.
+    void Terminate();
+    bool terminated() const { return terminated_; }
+
+    // Runs a handler; what it lets escape is shown in the error box and the program goes on.
+    void RunHandler(const std::function<void()>& handler);
+    // The error box: error icon, OK, the title as caption, the message followed by ".".
+    void ShowException(const std::exception& error);
+    // The plain message dialog: the text, OK, no icon, the title as caption.
+    void ShowMessage(const std::string& text);
+
+    // Posts a message to be handled by the loop, before any timer tick that is due.
+    void PostMessage(std::function<void()> message);
+    // Handles every posted message that waits.
+    void DeliverPostedMessages();
+    // Dispatches whatever waits: Qt events and posted messages.
+    void ProcessMessages();
+
+    // For tests: message boxes are recorded and answered at once instead of shown.
+    void recordMessageBoxes(bool record) { recordMessageBoxes_ = record; }
+    const std::vector<TMessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
+    void clearMessageBoxes() { messageBoxes_.clear(); }
+
+private:
+    void AddForm(TForm* form);
+    void MessageBox(TMessageIcon icon, const std::string& text);
+
+    std::unique_ptr<QApplication> ownQtApplication_;
+    std::unique_ptr<QObject> messageQueue_; // context of queued deliveries: none outlive the object
+    std::string title_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    std::deque<std::function<void()>> postedMessages_;
+    bool recordMessageBoxes_ = false;
+    std::vector<TMessageBoxRecord> messageBoxes_;
+};
+
+extern TApplication* Application;

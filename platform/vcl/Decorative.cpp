@@ -1,0 +1,138 @@
+#include "platform/vcl/Decorative.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// A widget that draws one line of text itself, which assistive technology reads as static text.
+class TextView : public QWidget {
+public:
+    TextView();
+    QString text() const { return text_; }
+    void setText(const QString& text)
+    {
+        text_ = text;
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+        update();
+    }
+
+private:
+    QString text_;
+};
+
+class TextViewAccessible : public QAccessibleWidget {
+public:
+    explicit TextViewAccessible(TextView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<TextView*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* TextViewAccessibleFactory(const QString&, QObject* object)
+{
+    auto* view = dynamic_cast<TextView*>(object);
+    return view ? new TextViewAccessible(view) : nullptr;
+}
+
+void InstallAccessibleFactory()
+{
+    [[maybe_unused]] static const bool installed = (QAccessible::installFactory(TextViewAccessibleFactory), true);
+}
+
+TextView::TextView() { InstallAccessibleFactory(); }
+
+constexpr int minimumInterval = 10; // milliseconds, as for every timer of the platform
+
+class BannerView : public TextView {
+public:
+    BannerView()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+        setInterval(100);
+    }
+    int offset = 0;
+    int pixels = 1;
+    void setInterval(int milliseconds) { timer_.start(std::max(milliseconds, minimumInterval)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QRect(width() - offset, 0, TextWidth(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    int TextWidth() const { return fontMetrics().horizontalAdvance(text()); }
+
+    // Once the text has left on the left, it comes in again from the right.
+    void Step()
+    {
+        offset += pixels;
+        if (offset > width() + TextWidth())
+            offset = 0;
+        update();
+    }
+
+    QTimer timer_{this};
+};
+
+BannerView* BannerOf(const TBanner* banner) { return static_cast<BannerView*>(banner->widget()); }
+
+class EffectView : public TextView {
+public:
+    QColor highlight = Qt::white;
+    QColor shadow = clGray;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = rect().adjusted(1, 1, -1, -1);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+        painter.setPen(highlight);
+        painter.drawText(area.translated(-1, -1), flags, text());
+        painter.setPen(shadow);
+        painter.drawText(area.translated(1, 1), flags, text());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, flags, text());
+    }
+};
+
+EffectView* EffectOf(const TLabelEffect* label) { return static_cast<EffectView*>(label->widget()); }
+
+} // namespace
+
+TBanner::TBanner(TWinControl* parent) : TControl(parent, new BannerView) {}
+
+std::string TBanner::text() const { return BannerOf(this)->text().toStdString(); }
+void TBanner::setText(const std::string& text) { BannerOf(this)->setText(QString::fromStdString(text)); }
+void TBanner::setScrollPixels(int pixels) { BannerOf(this)->pixels = pixels; }
+void TBanner::setScrollInterval(int milliseconds) { BannerOf(this)->setInterval(milliseconds); }
+int TBanner::scrollOffset() const { return BannerOf(this)->offset; }
+
+TLabelEffect::TLabelEffect(TWinControl* parent) : TControl(parent, new EffectView) {}
+
+std::string TLabelEffect::caption() const { return EffectOf(this)->text().toStdString(); }
+void TLabelEffect::setCaption(const std::string& caption) { EffectOf(this)->setText(QString::fromStdString(caption)); }
+
+void TLabelEffect::setHighlightColor(const TColor& color)
+{
+    EffectOf(this)->highlight = color;
+    EffectOf(this)->update();
+}
+
+void TLabelEffect::setShadowColor(const TColor& color)
+{
+    EffectOf(this)->shadow = color;
+    EffectOf(this)->update();
+}

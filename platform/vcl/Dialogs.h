@@ -1,0 +1,51 @@
+#pragma once
+// The common open and save dialogs. Modal; the loop keeps running while one is open.
+//
+// Filter is pairs of description and pattern separated by "|". The first entry is preselected
+// until the user confirms with another chosen; the dialog then preselects the one last used.
+// FileName is offered again at the next Execute. The save dialog replaces a file without
+// asking; the open dialog takes a name that does not exist.
+
+#include "platform/vcl/Component.h"
+
+#include <optional>
+
+struct TDialogAnswer {
+    std::optional<std::string> fileName; // empty: the user cancels
+    int filterIndex = 0;                 // 1-based; 0 keeps the preselected entry
+};
+
+class TFileDialog : public TComponent {
+public:
+    std::string filter() const { return filter_; }
+    void setFilter(const std::string& filter) { filter_ = filter; }
+    std::string fileName() const { return fileName_; }
+    void setFileName(const std::string& fileName) { fileName_ = fileName; }
+    int filterIndex() const { return filterIndex_; }
+
+    // True when the user confirmed a file name, which fileName() then gives.
+    bool Execute();
+
+    // For tests: the next Execute, of any dialog, takes this answer at once.
+    static void ScriptNextAnswer(TDialogAnswer answer);
+
+protected:
+    enum class Kind { Open, Save };
+    TFileDialog(TComponent* owner, Kind kind);
+
+private:
+    Kind kind_;
+    std::string filter_;
+    std::string fileName_;
+    int filterIndex_ = 1;
+};
+
+class TOpenDialog : public TFileDialog {
+public:
+    explicit TOpenDialog(TComponent* owner) : TFileDialog(owner, Kind::Open) {}
+};
+
+class TSaveDialog : public TFileDialog {
+public:
+    explicit TSaveDialog(TComponent* owner) : TFileDialog(owner, Kind::Save) {}
+};

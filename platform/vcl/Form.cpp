@@ -1,0 +1,150 @@
+#include "platform/vcl/Form.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Menus.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+// The window behind a form: its close box asks the form, which decides what closing means;
+// Enter anywhere in it presses the form's default button.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm* form) : form_(form) {}
+    QPointer<QAbstractButton> defaultButton;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        form_->Close();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && defaultButton && defaultButton->isEnabled())
+            defaultButton->click();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    TForm* form_;
+};
+
+FormWindow* WindowOf(const TForm* form) { return static_cast<FormWindow*>(form->widget()); }
+
+} // namespace
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, new FormWindow(this), Window{}), client_(new QWidget(widget()))
+{
+    ApplyBorderStyle();
+}
+
+TForm::~TForm() = default;
+
+std::string TForm::caption() const { return widget()->windowTitle().toStdString(); }
+void TForm::setCaption(const std::string& caption) { widget()->setWindowTitle(QString::fromStdString(caption)); }
+
+void TForm::setBorderStyle(TFormBorderStyle style)
+{
+    borderStyle_ = style;
+    ApplyBorderStyle();
+    setClientSize(clientWidth(), clientHeight());
+}
+
+void TForm::ApplyBorderStyle()
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    switch (borderStyle_) {
+    case TFormBorderStyle::bsSingle: flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint; break;
+    case TFormBorderStyle::bsSizeable:
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+        break;
+    case TFormBorderStyle::bsDialog: flags |= Qt::WindowSystemMenuHint; break;
+    }
+    widget()->setWindowFlags(flags);
+}
+
+void TForm::setPosition(int left, int top) { widget()->move(left, top); }
+
+void TForm::setClientSize(int width, int height)
+{
+    const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    if (menuBar_)
+        menuBar_->setGeometry(0, 0, width, menuHeight);
+    client_->setGeometry(0, menuHeight, width, height);
+    if (borderStyle_ == TFormBorderStyle::bsSizeable) {
+        widget()->setMinimumSize(0, 0);
+        widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget()->resize(width, height + menuHeight);
+    } else {
+        widget()->setFixedSize(width, height + menuHeight);
+    }
+}
+
+int TForm::clientWidth() const { return client_->width(); }
+int TForm::clientHeight() const { return client_->height(); }
+
+void TForm::setMenu(TMainMenu* menu)
+{
+    menuBar_ = menu->menuBar();
+    menuBar_->setParent(widget());
+    setClientSize(clientWidth(), clientHeight());
+}
+
+void TForm::setTabOrder(std::initializer_list<TControl*> controls)
+{
+    QWidget* previous = nullptr;
+    for (TControl* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control->widget());
+        previous = control->widget();
+    }
+}
+
+void TForm::setDefaultButton(TControl* button)
+{
+    auto* qtButton = qobject_cast<QAbstractButton*>(button->widget());
+    WindowOf(this)->defaultButton = qtButton;
+}
+
+void TForm::Show()
+{
+    if (centreOnFirstShow_ && !shownOnce_) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect frame = widget()->frameGeometry();
+        frame.moveCenter(screen.center());
+        widget()->move(frame.topLeft());
+    }
+    shownOnce_ = true;
+    widget()->show();
+    widget()->raise();
+    widget()->activateWindow();
+}
+
+void TForm::Hide() { widget()->hide(); }
+
+bool TForm::visible() const { return widget()->isVisible(); }
+
+void TForm::Close()
+{
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        Application->RunHandler([&] { OnClose(this, action); });
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application->mainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+void TForm::DoCreate() { Fire(OnCreate); }

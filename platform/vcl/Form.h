@@ -1,0 +1,59 @@
+#pragma once
+// Forms: top-level windows, created hidden. Show makes one visible and brings it to the front;
+// Close asks OnClose and then hides the form, and the main form's close ends the program.
+
+#include "platform/vcl/Control.h"
+
+class QMenuBar;
+class TMainMenu;
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+enum class TFormBorderStyle {
+    bsSingle,   // fixed size; system menu and minimize box
+    bsSizeable, // sizeable; the standard border icons
+    bsDialog,   // fixed size; a close box only
+};
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    std::string caption() const;
+    void setCaption(const std::string& caption);
+    void setBorderStyle(TFormBorderStyle style);
+    void setPosition(int left, int top);
+    // Sizes the client area: the window less its menu bar.
+    void setClientSize(int width, int height);
+    int clientWidth() const;
+    int clientHeight() const;
+    // Centres the window on the screen the first time it is shown.
+    void setCenterOnFirstShow(bool centre) { centreOnFirstShow_ = centre; }
+    void setMenu(TMainMenu* menu);
+    // The keyboard focus order, first to last.
+    void setTabOrder(std::initializer_list<TControl*> controls);
+    void setDefaultButton(TControl* button);
+
+    void Show();
+    void Hide();
+    void Close();
+    bool visible() const;
+
+    QWidget* clientWidget() const override { return client_; }
+
+    TNotifyEvent OnCreate;
+    TCloseEvent OnClose;
+
+private:
+    friend class TApplication;
+    void DoCreate();
+    void ApplyBorderStyle();
+
+    QWidget* client_;
+    QMenuBar* menuBar_ = nullptr;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    bool centreOnFirstShow_ = false;
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,59 @@
+#include "platform/vcl/LetterCase.h"
+
+#include <QAnyStringView>
+#include <QByteArrayView>
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsUtf8(std::string_view s) { return QByteArrayView(s.data(), qsizetype(s.size())).isValidUtf8(); }
+
+QUtf8StringView Utf8View(std::string_view s) { return QUtf8StringView(s.data(), qsizetype(s.size())); }
+
+} // namespace
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return true;
+    // Most text is ASCII, and an ASCII letter folds only to its lower case: a mismatch there
+    // settles the answer without decoding. Folding keeps one character per character, so the
+    // rest can be compared on its own.
+    size_t i = 0;
+    for (; i < a.size() && i < b.size() && IsAscii(a[i]) && IsAscii(b[i]); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    a.remove_prefix(i);
+    b.remove_prefix(i);
+    if (a.empty() || b.empty())
+        return a.empty() && b.empty();
+    if (!IsUtf8(a) || !IsUtf8(b))
+        return false;
+    return QAnyStringView::compare(Utf8View(a), Utf8View(b), Qt::CaseInsensitive) == 0;
+}
+
+void SortIgnoringCase(std::vector<std::string>& names)
+{
+    struct Keyed {
+        QString key;
+        std::string name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (auto& name : names)
+        keyed.push_back({QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded(), std::move(name)});
+    // Names equal but for case keep a fixed order: by their bytes.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+        if (const int order = QString::compare(x.key, y.key); order != 0)
+            return order < 0;
+        return x.name < y.name;
+    });
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[i].name);
+}

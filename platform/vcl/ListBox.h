@@ -1,0 +1,42 @@
+#pragma once
+// List boxes: a list view over TStrings with extended multi-selection. The current index is
+// the focused item, -1 only while the list is empty. Items added or removed from code never
+// raise OnClick; a selection change by mouse or keyboard does.
+
+#include "platform/vcl/Control.h"
+#include "platform/vcl/Strings.h"
+
+#include <Qt>
+
+class QListView;
+
+class TCustomListBox : public TControl {
+public:
+    TStrings& items() { return *items_; }
+    const TStrings& items() const { return *items_; }
+
+    bool selected(int index) const;
+    void setSelected(int index, bool selected);
+    int itemIndex() const;
+    void setItemHeight(int height);
+
+    // What a person does: a click on item index with the modifiers held (Shift extends the
+    // range from the anchor, Ctrl toggles), and a double-click on it.
+    void ClickItem(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void DblClickItem(int index);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+
+protected:
+    explicit TCustomListBox(TWinControl* parent);
+    QListView* view() const;
+
+private:
+    TStrings* items_;
+};
+
+class TListBox : public TCustomListBox {
+public:
+    explicit TListBox(TWinControl* parent);
+};

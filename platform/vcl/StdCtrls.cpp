@@ -1,0 +1,74 @@
+#include "platform/vcl/StdCtrls.h"
+
+#include "platform/vcl/Reachable.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// A label that reports font changes, since its owner may set the font after the caption.
+class Label : public QLabel {
+public:
+    std::function<void()> onFontChange;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange && onFontChange)
+            onFontChange();
+    }
+};
+
+} // namespace
+
+TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
+{
+    static_cast<Label*>(label())->onFontChange = [this] {
+        if (autoSize_)
+            label()->resize(label()->sizeHint());
+    };
+}
+
+QLabel* TLabel::label() const { return static_cast<QLabel*>(widget()); }
+
+std::string TLabel::caption() const { return label()->text().toStdString(); }
+
+void TLabel::setCaption(const std::string& caption)
+{
+    label()->setText(QString::fromStdString(caption));
+    if (autoSize_)
+        label()->resize(label()->sizeHint());
+}
+
+void TLabel::setAutoSize(bool autoSize) { autoSize_ = autoSize; }
+
+void TLabel::setWordWrap(bool wordWrap) { label()->setWordWrap(wordWrap); }
+
+TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit) {}
+
+QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
+
+std::string TEdit::text() const { return edit()->text().toStdString(); }
+void TEdit::setText(const std::string& text) { edit()->setText(QString::fromStdString(text)); }
+bool TEdit::readOnly() const { return edit()->isReadOnly(); }
+void TEdit::setReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
+
+TButton::TButton(TWinControl* parent) : TControl(parent, new QPushButton)
+{
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] { Fire(OnClick); });
+}
+
+QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget()); }
+
+std::string TButton::caption() const { return button()->text().toStdString(); }
+void TButton::setCaption(const std::string& caption) { button()->setText(QString::fromStdString(caption)); }
+
+void TButton::Click()
+{
+    if (ReachableByUser(button()))
+        button()->click();
+}

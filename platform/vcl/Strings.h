@@ -1,0 +1,31 @@
+#pragma once
+// The items of a list control: an ordered sequence of byte strings, shown as UTF-8. A Qt list
+// model, so that a list of a million items costs one view and no widget per row.
+
+#include <QAbstractListModel>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class TStrings : public QAbstractListModel {
+public:
+    int count() const { return static_cast<int>(items_.size()); }
+    const std::string& operator[](int index) const { return items_[static_cast<size_t>(index)]; }
+
+    // Appends s as the new last item; "Unable to insert a line" when the list has no room left.
+    void Add(const std::string& s);
+    // Removes item index; the items after it move up. Removing item 0 costs constant time.
+    void Delete(int index);
+    void Clear();
+    // The index of the first item equal to s without regard to letter case, or -1.
+    int IndexOf(const std::string& s) const;
+    // Replaces every item at once (a file list re-read).
+    void Assign(std::vector<std::string> items);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::deque<std::string> items_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The tab row at the foot of a window. OnClick runs only when a click changes the selected tab.
+
+#include "platform/vcl/Control.h"
+
+#include <vector>
+
+class QTabBar;
+
+class TTabSet : public TControl {
+public:
+    explicit TTabSet(TWinControl* parent);
+    void setTabs(const std::vector<std::string>& tabs);
+    std::vector<std::string> tabs() const;
+    int tabIndex() const;
+    // Selects a tab from code, without OnClick.
+    void setTabIndex(int index);
+    void setUnselectedColor(const TColor& color);
+    // What a person does: clicks tab index.
+    void ClickTab(int index);
+
+    TNotifyEvent OnClick;
+
+private:
+    QTabBar* bar() const;
+    bool changingFromCode_ = false;
+};

@@ -1,0 +1,7 @@
+#!/bin/sh
+# Sets up, builds and runs every test; needs no display.
+set -eu
+. "$(dirname "$0")/setup.sh"
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 300

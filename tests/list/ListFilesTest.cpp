@@ -1,0 +1,222 @@
+// Saving and loading list files: the format, the reading rules, extensions and failures.
+
+#include "tests/support/SonvaleFixture.h"
+
+#include <random>
+
+namespace {
+
+class ListFilesTest : public SonvaleTest {
+protected:
+    void SetList(const std::vector<std::string>& items)
+    {
+        Form1->ListBox1->items().Clear();
+        for (const auto& item : items)
+            Form1->ListBox1->items().Add(item);
+    }
+
+    std::vector<std::string> List() const
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < Form1->ListBox1->items().count(); ++i)
+            items.push_back(Form1->ListBox1->items()[i]);
+        return items;
+    }
+
+    static void SaveAs(const std::string& fileName)
+    {
+        TFileDialog::ScriptNextAnswer({fileName});
+        Form1->SaveList1->Click();
+    }
+
+    static void Load(const std::string& fileName)
+    {
+        TFileDialog::ScriptNextAnswer({fileName});
+        Form1->LoadList1->Click();
+    }
+
+    void ExpectErrorBox(const std::string& text)
+    {
+        ASSERT_EQ(MessageBoxes().size(), 1u);
+        EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
+        EXPECT_EQ(MessageBoxes()[0].caption, "Olven Sonvale 1.2");
+        EXPECT_EQ(MessageBoxes()[0].text, text);
+    }
+};
+
+TEST_F(ListFilesTest, SaveWritesEachItemWithCrLfAndLoadAppendsThemBack)
+{
+    Start();
+    const std::vector<std::string> items{"/music/a.mp3", "", "/music/b c.mp3", "caf\xc3\xa9", "\xff\xfe"};
+    SetList(items);
+    SaveAs(start / "party.m3u");
+    EXPECT_EQ(ReadFile(start / "party.m3u"), "/music/a.mp3\r\n\r\n/music/b c.mp3\r\ncaf\xc3\xa9\r\n\xff\xfe\r\n");
+    EXPECT_EQ(List(), items) << "Save changes nothing in the window";
+
+    SetList({"first"});
+    Load(start / "party.m3u");
+    std::vector<std::string> expected{"first"};
+    expected.insert(expected.end(), items.begin(), items.end());
+    EXPECT_EQ(List(), expected);
+    EXPECT_TRUE(Form1->play->enabled());
+    EXPECT_FALSE(Form1->playmid->enabled() || Form1->encode->enabled());
+}
+
+TEST_F(ListFilesTest, AnEmptyListSavesAsAnEmptyFileReplacingAnyOld)
+{
+    Start();
+    start.WriteFile("old.m3u", "old contents\r\n");
+    SaveAs(start / "old.m3u");
+    EXPECT_EQ(ReadFile(start / "old.m3u"), "");
+}
+
+struct ExtensionCase {
+    int mode;
+    const char* typed;
+    const char* saved;
+};
+
+class SaveExtensionTest : public ListFilesTest, public testing::WithParamInterface<ExtensionCase> {};
+
+TEST_P(SaveExtensionTest, TheModesExtensionIsAddedWhenTheFilesOwnNameHasNoDot)
+{
+    start.MakeDir("My.Lists");
+    Start();
+    if (GetParam().mode != 0)
+        Form1->TabSet1->ClickTab(GetParam().mode);
+    SetList({"x"});
+    SaveAs(start / GetParam().typed);
+    EXPECT_EQ(ReadFile(start / GetParam().saved), "x\r\n");
+    EXPECT_EQ(Form1->SaveDialog1->fileName(), start / GetParam().typed) << "offered again as chosen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SaveExtensionTest,
+                         testing::Values(ExtensionCase{0, "party", "party.m3u"},
+                                         ExtensionCase{1, "party", "party.m3m"},
+                                         ExtensionCase{2, "party", "party.m3e"},
+                                         ExtensionCase{0, "party.txt", "party.txt"},
+                                         ExtensionCase{1, "party.m3u", "party.m3u"},
+                                         ExtensionCase{0, "My.Lists/party", "My.Lists/party.m3u"}));
+
+struct ReadingCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> items;
+};
+
+class ReadingRulesTest : public ListFilesTest, public testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(ReadingRulesTest, LinesAreReadByTheRules)
+{
+    Start();
+    SetList({"kept"});
+    Load(start.WriteFile("list.m3u", GetParam().bytes));
+    std::vector<std::string> expected{"kept"};
+    expected.insert(expected.end(), GetParam().items.begin(), GetParam().items.end());
+    EXPECT_EQ(List(), expected);
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    ByteStrings, ReadingRulesTest,
+    testing::Values(ReadingCase{"Empty", "", {}},
+                    ReadingCase{"CrLfEnded", "a\r\nb\r\n", {"a", "b"}},
+                    ReadingCase{"LastLineUnended", "a\r\nb", {"a", "b"}},
+                    ReadingCase{"BlankLine", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+                    ReadingCase{"LoneCrEndsALine", "a\rb\r", {"a", "b"}},
+                    ReadingCase{"LoneLfStays", "a\nb\n", {"a\nb\n"}},
+                    ReadingCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+                    ReadingCase{"CtrlZMidLine", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
+                    ReadingCase{"CtrlZFirst", "\x1a" "a\r\n", {}},
+                    ReadingCase{"NulBytesKept", "a\0b\r\n"s, {"a\0b"s}},
+                    ReadingCase{"InvalidUtf8Kept", "\xc3\x28\xff\r\n", {"\xc3\x28\xff"}},
+                    ReadingCase{"OnlyCrLf", "\r\n", {""}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ListFilesTest, BadInputLoadsByTheRulesWithoutLosingItems)
+{
+    Start();
+    std::mt19937 random(42);
+    std::string binary(1 << 16, '\0');
+    for (char& byte : binary)
+        byte = static_cast<char>(random());
+    const std::string longLine(10 << 20, 'x');
+
+    SetList({"kept"});
+    Load(start.WriteFile("long.m3u", longLine + "\r\n"));
+    Load(start.WriteFile("random.m3u", binary));
+    ASSERT_GE(List().size(), 2u);
+    EXPECT_EQ(List()[0], "kept");
+    EXPECT_EQ(List()[1], longLine);
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(ListFilesTest, LoadingAnEmptyFileEnablesTheModesButtonWhenTheListHoldsItems)
+{
+    Start();
+    Form1->TabSet1->ClickTab(2);
+    SetList({"x.wav"});
+    Load(start.WriteFile("empty.m3e", ""));
+    EXPECT_TRUE(Form1->encode->enabled());
+    EXPECT_FALSE(Form1->play->enabled());
+
+    SetList({});
+    Form1->encode->setEnabled(false);
+    Load(start / "empty.m3e");
+    EXPECT_FALSE(Form1->encode->enabled());
+}
+
+TEST_F(ListFilesTest, LoadingTheSameFileTwiceAppendsItsItemsTwice)
+{
+    Start();
+    const std::string file = start.WriteFile("a.m3u", "x\r\n");
+    Load(file);
+    Load(file);
+    EXPECT_EQ(List(), (std::vector<std::string>{"x", "x"}));
+}
+
+TEST_F(ListFilesTest, CancellingEitherDialogChangesNothing)
+{
+    Start();
+    SetList({"x"});
+    TFileDialog::ScriptNextAnswer({std::nullopt});
+    Form1->SaveList1->Click();
+    TFileDialog::ScriptNextAnswer({std::nullopt});
+    Form1->LoadList1->Click();
+    EXPECT_EQ(List(), (std::vector<std::string>{"x"}));
+    EXPECT_TRUE(std::filesystem::is_empty(start.path()));
+}
+
+struct FailureCase {
+    const char* name;
+    bool save;
+    const char* path; // below the start folder
+    const char* text;
+};
+
+class ListFileFailureTest : public ListFilesTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ListFileFailureTest, ShowsTheInputOutputErrorAndKeepsTheList)
+{
+    start.MakeDir("folder.m3u");
+    Start();
+    SetList({"x"});
+    if (GetParam().save)
+        SaveAs(start / GetParam().path);
+    else
+        Load(start / GetParam().path);
+    ExpectErrorBox(GetParam().text);
+    EXPECT_EQ(List(), (std::vector<std::string>{"x"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ListFileFailureTest,
+    testing::Values(FailureCase{"LoadMissingFile", false, "missing.m3u", "File not found."},
+                    FailureCase{"LoadInMissingFolder", false, "nowhere/a.m3u", "Invalid filename."},
+                    FailureCase{"SaveInMissingFolder", true, "nowhere/a.m3u", "Invalid filename."},
+                    FailureCase{"SaveOntoAFolder", true, "folder.m3u", "File access denied."}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,178 @@
+// Switching modes: the controls each mode sets up, and the last folders written and read.
+
+#include "tests/support/SonvaleFixture.h"
+
+namespace {
+
+class ModeSwitchTest : public SonvaleTest {
+protected:
+    void FillList()
+    {
+        const std::string folder = Form1->FileListBox1->directory();
+        for (const char* name : {"/a.mp3", "/a.mid", "/a.wav"})
+            WriteFileOver(folder + name, "");
+        Form1->FileListBox1->Update();
+        Form1->FileListBox1->ClickItem(0);
+        Form1->BitBtn1->Click();
+    }
+};
+
+struct ModeView {
+    int mode;
+    const char* caption;
+    bool edit1Visible;
+    const char* toolValue; // nullptr: mode 1 has no tool folder
+    const char* mask;
+    const char* dialogFilter;
+    bool timer;
+};
+
+const ModeView Modes[] = {
+    {0, "Winplay location:", true, "location", "*.mp3", "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*", false},
+    {1, "", false, nullptr, "*.mid", "MultiMedia Playlists (*.m3m)|*.m3m|All files (*.*)|*.*", true},
+    {2, "L3enc location:", true, "locenc", "*.wav", "MP3 Encode Lists (*.m3e)|*.m3e|All files (*.*)|*.*", false},
+};
+const char* const LastValues[] = {"last", "lastmid", "lastenc"};
+
+struct Switch {
+    int from;
+    int to;
+};
+
+class ModeSwitchTableTest : public ModeSwitchTest, public testing::WithParamInterface<Switch> {};
+
+TEST_P(ModeSwitchTableTest, SetsUpTheModeEnteredAndStoresOnlyTheFolderOfTheModeLeft)
+{
+    const auto [from, to] = GetParam();
+    const ModeView& entered = Modes[to];
+    const std::string fromFolder = start.MakeDir("from");
+    const std::string toFolder = start.MakeDir("to");
+    Store("location", "/opt/wp3/");
+    Store("locenc", "/opt/l3/");
+    Start();
+    if (from != 0)
+        Form1->TabSet1->ClickTab(from);
+    for (const char* name : LastValues)
+        Store(name, "");
+    Store(LastValues[to], toFolder);
+    Form1->DirectoryListBox1->setDirectory(fromFolder);
+    FillList();
+
+    Form1->TabSet1->ClickTab(to);
+
+    for (int mode = 0; mode < 3; ++mode)
+        EXPECT_EQ(Stored(LastValues[mode]), mode == from ? fromFolder : mode == to ? toFolder : "")
+            << LastValues[mode];
+    EXPECT_EQ(Form1->DirectoryListBox1->directory(), toFolder);
+    EXPECT_EQ(Form1->playing->caption(), entered.caption);
+    EXPECT_EQ(Form1->Edit1->visible(), entered.edit1Visible);
+    if (entered.toolValue) {
+        EXPECT_EQ(Form1->Edit1->text(), Stored(entered.toolValue));
+        EXPECT_TRUE(Form1->ToolLocated);
+    } else {
+        EXPECT_FALSE(Form1->ToolLocated);
+    }
+    EXPECT_EQ(Form1->play->visible(), to == 0);
+    EXPECT_EQ(Form1->playmid->visible(), to == 1);
+    EXPECT_EQ(Form1->encode->visible(), to == 2);
+    for (TControl* button : {(TControl*)Form1->play, (TControl*)Form1->encode, (TControl*)Form1->playmid,
+                             (TControl*)Form1->BitBtn1, (TControl*)Form1->BitBtn3})
+        EXPECT_FALSE(button->enabled());
+    EXPECT_EQ(Form1->ListBox1->items().count(), 0);
+    EXPECT_EQ(Form1->FileListBox1->mask(), entered.mask);
+    EXPECT_EQ(Form1->OpenDialog1->filter(), entered.dialogFilter);
+    EXPECT_EQ(Form1->SaveDialog1->filter(), entered.dialogFilter);
+    EXPECT_EQ(Form1->Timer1->enabled(), entered.timer);
+    EXPECT_EQ(Form1->Edit2->text(), std::to_string(to));
+    EXPECT_EQ(Form1->TabSet1->tabIndex(), to);
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTransitions, ModeSwitchTableTest,
+                         testing::Values(Switch{0, 1}, Switch{0, 2}, Switch{1, 0}, Switch{1, 2}, Switch{2, 0},
+                                         Switch{2, 1}));
+
+TEST_F(ModeSwitchTest, AClickOnTheSelectedTabChangesNothing)
+{
+    Start();
+    FillList();
+    Form1->TabSet1->ClickTab(0);
+    EXPECT_EQ(Form1->ListBox1->items().count(), 1);
+    EXPECT_EQ(Form1->playing->caption(), "");
+    EXPECT_TRUE(Form1->Timer1->enabled());
+    EXPECT_EQ(Stored("last"), "");
+}
+
+TEST_F(ModeSwitchTest, GoingToAnotherModeAndBackReturnsToTheFolderLeft)
+{
+    const std::string stored = start.MakeDir("stored");
+    const std::string browsed = start.MakeDir("browsed");
+    Store("last", stored);
+    Start();
+    Form1->DirectoryListBox1->setDirectory(browsed);
+    Form1->TabSet1->ClickTab(1);
+    Form1->DirectoryListBox1->setDirectory(start.path());
+    Form1->TabSet1->ClickTab(0);
+    EXPECT_EQ(Form1->DirectoryListBox1->directory(), browsed);
+    EXPECT_EQ(Stored("lastmid"), start.path());
+}
+
+TEST_F(ModeSwitchTest, AMissingOrDeletedLastFolderLeavesTheBrowserButTheMaskChanges)
+{
+    const std::string here = start.MakeDir("here");
+    Store("lastenc", start / "deleted");
+    Start();
+    Form1->DirectoryListBox1->setDirectory(here);
+    Form1->TabSet1->ClickTab(1);
+    EXPECT_EQ(Form1->DirectoryListBox1->directory(), here);
+    Form1->TabSet1->ClickTab(2);
+    EXPECT_EQ(Form1->DirectoryListBox1->directory(), here);
+    EXPECT_EQ(Form1->FileListBox1->mask(), "*.wav");
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(ModeSwitchTest, NoToolFolderStoredLeavesEdit1EmptyAndTheToolUnknown)
+{
+    Start();
+    Form1->TabSet1->ClickTab(2);
+    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_FALSE(Form1->ToolLocated);
+    Form1->TabSet1->ClickTab(0);
+    EXPECT_EQ(Form1->playing->caption(), "Winplay location:");
+    EXPECT_FALSE(Form1->ToolLocated);
+}
+
+TEST_F(ModeSwitchTest, AFolderConfirmedInOptionsReachesEdit1OnlyWhenTheModeIsEnteredAgain)
+{
+    Start();
+    Form3->Button1->Click();
+    EXPECT_EQ(Form1->Edit1->text(), "");
+    Form1->TabSet1->ClickTab(2);
+    EXPECT_EQ(Form1->Edit1->text(), start.path() + "/");
+    Form1->TabSet1->ClickTab(0);
+    EXPECT_EQ(Form1->Edit1->text(), start.path() + "/");
+    EXPECT_TRUE(Form1->ToolLocated);
+}
+
+// A failing settings step is reported, and the rest of the switch still runs, so the tab row,
+// Edit2 and the controls agree on the mode entered.
+TEST_F(ModeSwitchTest, AFailingSettingsStepIsReportedAndTheSwitchStillCompletes)
+{
+    Store("locenc", "/opt/l3/");
+    Start();
+    WriteFileOver(TRegistry::HivePath(),
+                  "Windows Registry Editor Version 5.00\n\n"
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
+                  "\"locenc\"=dword:00000001\n");
+    Form1->TabSet1->ClickTab(2);
+
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "Invalid data type for 'locenc'.");
+    EXPECT_EQ(Stored("last"), start.path());
+    EXPECT_EQ(Form1->Edit2->text(), "2");
+    EXPECT_TRUE(Form1->encode->visible());
+    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_FALSE(Form1->ToolLocated);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// Start-up, the main window's layout and state, closing, and the menu commands.
+
+#include "tests/support/SonvaleFixture.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+
+class MainWindowTest : public SonvaleTest {};
+
+int VisibleWindowsNamed(const QString& caption)
+{
+    int count = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        count += window->isVisible() && window->windowTitle() == caption;
+    return count;
+}
+
+TEST_F(MainWindowTest, FirstStartCreatesTheHiveAndShowsTheStartState)
+{
+    Start();
+    EXPECT_TRUE(std::filesystem::exists(TRegistry::HivePath()));
+    EXPECT_EQ(Application->title(), "Olven Sonvale 1.2");
+    EXPECT_EQ(Application->mainForm(), Form1);
+    EXPECT_EQ(Form1->caption(), "Olven Sonvale v1.2");
+    EXPECT_EQ(Form1->clientWidth(), 445);
+    EXPECT_EQ(Form1->clientHeight(), 290);
+
+    EXPECT_EQ(Form1->TabSet1->tabIndex(), 0);
+    EXPECT_EQ(Form1->Edit2->text(), "0");
+    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_TRUE(Form1->Edit1->visible());
+    EXPECT_TRUE(Form1->Edit1->readOnly());
+    EXPECT_EQ(Form1->playing->caption(), "");
+    EXPECT_TRUE(Form1->play->visible());
+    EXPECT_FALSE(Form1->encode->visible());
+    EXPECT_FALSE(Form1->playmid->visible());
+    for (TControl* button : {(TControl*)Form1->play, (TControl*)Form1->encode, (TControl*)Form1->playmid,
+                             (TControl*)Form1->BitBtn1, (TControl*)Form1->BitBtn3})
+        EXPECT_FALSE(button->enabled());
+    EXPECT_EQ(Form1->ListBox1->items().count(), 0);
+    EXPECT_EQ(Form1->DirectoryListBox1->directory(), start.path());
+    EXPECT_EQ(Form1->FileListBox1->mask(), "*.mp3");
+    EXPECT_EQ(Form1->OpenDialog1->filter(), "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*");
+    EXPECT_EQ(Form1->SaveDialog1->filter(), "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*");
+    EXPECT_TRUE(Form1->Timer1->enabled());
+    EXPECT_EQ(Form1->Timer1->interval(), 2000);
+    EXPECT_FALSE(Form1->ToolLocated);
+    EXPECT_FALSE(Form3->visible());
+    EXPECT_FALSE(AboutBox->visible());
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(MainWindowTest, StoredFoldersAreLoadedAtStart)
+{
+    const std::string music = start.MakeDir("music");
+    start.WriteFile("music/a.mp3", "");
+    start.WriteFile("music/b.wav", "");
+    Store("location", "/opt/wp3/");
+    Store("last", music);
+    Start();
+    EXPECT_EQ(Form1->Edit1->text(), "/opt/wp3/");
+    EXPECT_TRUE(Form1->ToolLocated);
+    EXPECT_EQ(Form1->DirectoryListBox1->directory(), music);
+    EXPECT_EQ(std::filesystem::current_path(), music);
+    ASSERT_EQ(Form1->FileListBox1->items().count(), 1);
+    EXPECT_EQ(Form1->FileListBox1->items()[0], "a.mp3");
+}
+
+TEST_F(MainWindowTest, ALastFolderDeletedSinceIsIgnoredWithoutAMessage)
+{
+    Store("last", start / "gone");
+    Start();
+    EXPECT_EQ(Form1->DirectoryListBox1->directory(), start.path());
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(MainWindowTest, TheSubmenusShowTheStoredToolFoldersEachTimeTheyDropDown)
+{
+    Start();
+    Form1->Winplay32->Click();
+    EXPECT_EQ(Form1->loc->caption(), "");
+    Store("location", "/opt/wp3/");
+    Store("locenc", "/opt/l3/");
+    Form1->Winplay32->Click();
+    Form1->L3enc1->Click();
+    EXPECT_EQ(Form1->loc->caption(), "/opt/wp3/");
+    EXPECT_EQ(Form1->l3loc->caption(), "/opt/l3/");
+    EXPECT_EQ(Form1->Edit1->text(), "") << "Edit1 is loaded at start and on mode switches only";
+}
+
+struct CloseCase {
+    const char* mode;
+    const char* written;
+};
+
+class ClosingTest : public MainWindowTest, public testing::WithParamInterface<CloseCase> {};
+
+// Both ways of closing write the last folder of the mode in Edit2, and no other value.
+TEST_P(ClosingTest, ExitAndTheCloseBoxWriteExactlyTheCurrentModesLastFolder)
+{
+    for (bool byExit : {true, false}) {
+        std::filesystem::remove(TRegistry::HivePath());
+        Restart();
+        Form1->Edit2->setText(GetParam().mode);
+        if (byExit)
+            Form1->Exit1->Click();
+        else
+            Form1->widget()->close();
+        EXPECT_TRUE(Application->terminated());
+        for (const char* name : {"last", "lastmid", "lastenc"})
+            EXPECT_EQ(Stored(name), name == std::string(GetParam().written) ? start.path() : "")
+                << name << (byExit ? " by Exit" : " by the close box");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ClosingTest,
+                         testing::Values(CloseCase{"0", "last"}, CloseCase{"1", "lastmid"},
+                                         CloseCase{"2", "lastenc"}));
+
+TEST_F(MainWindowTest, ExitEndsTheProgramWithTheDialogsOpen)
+{
+    Start();
+    Form1->Options1->Click();
+    Form1->About1->Click();
+    Form1->Exit1->Click();
+    EXPECT_TRUE(Application->terminated());
+    EXPECT_EQ(Stored("last"), start.path());
+}
+
+TEST_F(MainWindowTest, AFailedWriteOnClosingIsReportedAndTheProgramStillEnds)
+{
+    Start();
+    WriteFileOver(TRegistry::HivePath(), "not a hive\n");
+    Form1->Exit1->Click();
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
+    EXPECT_EQ(MessageBoxes()[0].caption, "Olven Sonvale 1.2");
+    EXPECT_EQ(MessageBoxes()[0].text, "Failed to set data for 'last'.");
+    EXPECT_TRUE(Application->terminated());
+    EXPECT_EQ(ReadFile(TRegistry::HivePath()), "not a hive\n");
+}
+
+TEST_F(MainWindowTest, OptionsAndAboutAreShownWithoutBeingModal)
+{
+    Start();
+    Form1->Show();
+    Form1->Options1->Click();
+    EXPECT_TRUE(Form3->visible());
+    EXPECT_FALSE(Form3->widget()->isModal());
+    Form1->About1->Click();
+    Form1->About1->Click();
+    EXPECT_EQ(VisibleWindowsNamed("About"), 1);
+    EXPECT_TRUE(Form1->visible());
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// A test with its own hive: XDG_CONFIG_HOME points into a fresh temporary folder.
+
+#include "platform/registry/Registry.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+inline constexpr const char* SettingsKey = "SOFTWARE\\Olven\\sonvale";
+inline constexpr const char* HiveHeader = "Windows Registry Editor Version 5.00\n\n";
+
+class HiveTest : public testing::Test {
+protected:
+    HiveTest() { setenv("XDG_CONFIG_HOME", config.path().c_str(), 1); }
+    ~HiveTest() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    std::string hivePath() const { return config / "sonvale/HKEY_LOCAL_MACHINE.reg"; }
+    std::string writeHive(const std::string& text) const
+    {
+        return config.WriteFile("sonvale/HKEY_LOCAL_MACHINE.reg", text);
+    }
+
+    TempDir config;
+};
+
+// The message of the registry error that the call raises, or "(none)".
+inline std::string RegistryErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const ERegistryException& error) {
+        return error.Message();
+    }
+    return "(none)";
+}
+
+// Runs the check in a child process, which reports by its exit status.
+inline pid_t StartChild(const std::function<bool()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        bool passed = false;
+        try {
+            passed = check();
+        } catch (...) {
+        }
+        _exit(passed ? 0 : 1);
+    }
+    return child;
+}
+
+inline bool ChildPassed(pid_t child)
+{
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+inline bool PassesInChild(const std::function<bool()>& check) { return ChildPassed(StartChild(check)); }

@@ -1,0 +1,80 @@
+#pragma once
+// A started program for one test: a fresh settings hive, a start folder, and the three windows
+// created as the program entry creates them. Restart() ends the program and starts it again.
+
+#include "app/Unit1.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+#include "platform/registry/Registry.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+class SonvaleTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedFolder_ = std::filesystem::current_path();
+        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        std::filesystem::current_path(start.path());
+    }
+
+    void TearDown() override
+    {
+        Stop();
+        std::filesystem::current_path(savedFolder_);
+    }
+
+    void Start()
+    {
+        application_ = std::make_unique<TestApplication>();
+        Application->Initialize();
+        Application->setTitle("Olven Sonvale 1.2");
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form3);
+        Application->CreateForm(AboutBox);
+    }
+
+    void Stop()
+    {
+        application_.reset();
+        Form1 = nullptr;
+        Form3 = nullptr;
+        AboutBox = nullptr;
+    }
+
+    void Restart()
+    {
+        Stop();
+        Start();
+    }
+
+    static std::string Stored(const std::string& name)
+    {
+        TRegistry Reg;
+        Reg.OpenKey("SOFTWARE\\Olven\\sonvale", false);
+        return Reg.ReadString(name);
+    }
+
+    static void Store(const std::string& name, const std::string& value)
+    {
+        TRegistry Reg;
+        Reg.OpenKey("SOFTWARE\\Olven\\sonvale", true);
+        Reg.WriteString(name, value);
+    }
+
+    static std::vector<TMessageBoxRecord> MessageBoxes() { return Application->messageBoxes(); }
+
+    TempDir config;
+    TempDir start;
+
+private:
+    std::filesystem::path savedFolder_;
+    std::unique_ptr<TestApplication> application_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// A folder made for one test and removed with everything in it afterwards.
+
+#include <string>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() joined with a relative name.
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // Writes a file below the folder, making its folders; gives its full path.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const;
+    std::string MakeDir(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+// Replaces a file's bytes.
+void WriteFileOver(const std::string& path, const std::string& bytes);
