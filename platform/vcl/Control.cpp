@@ -40,8 +40,10 @@ void TControl::setFont(const TFont& font)
 {
     widget_->setFont(font.ToQFont());
     QPalette palette = widget_->palette();
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, font.color);
+    // Only the enabled look takes the colour: a disabled control still draws its text greyed.
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, font.color);
     widget_->setPalette(palette);
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -14,18 +15,63 @@ std::deque<TDialogAnswer>& ScriptedAnswers()
     return answers;
 }
 
-// One Qt name filter per description and pattern pair. The pattern part decides what the
-// dialog lists; "*.*" means every file, as it does in the filters this program carries.
-QStringList NameFilters(const std::string& filter)
+struct FilterEntry {
+    QString description;
+    QString nameFilter;
+};
+
+// One Qt name filter per description and pattern pair, listing the pattern part's patterns;
+// "*.*" means every file, as it does in the filters this program carries.
+std::vector<FilterEntry> FilterEntries(const std::string& filter)
 {
     const QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList nameFilters;
+    std::vector<FilterEntry> entries;
     for (qsizetype pair = 0; pair + 1 < parts.size(); pair += 2) {
         QStringList patterns = parts[pair + 1].split(';', Qt::SkipEmptyParts);
         patterns.replaceInStrings(QStringLiteral("*.*"), QStringLiteral("*"));
-        nameFilters << parts[pair] + " (" + patterns.join(' ') + ")";
+        entries.push_back({parts[pair].simplified(), parts[pair] + " (" + patterns.join(' ') + ")"});
     }
-    return nameFilters;
+    return entries;
+}
+
+// The dialog shows the descriptions only; depending on the Qt version it reports the entry
+// chosen by its description or by its whole name filter.
+int ChosenEntry(const std::vector<FilterEntry>& entries, const QString& chosen)
+{
+    for (size_t index = 0; index < entries.size(); ++index) {
+        if (chosen == entries[index].description || chosen == entries[index].nameFilter)
+            return int(index);
+    }
+    return -1;
+}
+
+// Offers the filter entry filterIndex (1-based) and the file name, in its folder.
+void Preselect(QFileDialog& dialog, const std::vector<FilterEntry>& entries, int filterIndex,
+               const std::string& fileName)
+{
+    QStringList nameFilters;
+    for (const FilterEntry& entry : entries)
+        nameFilters << entry.nameFilter;
+    dialog.setNameFilters(nameFilters);
+    if (filterIndex >= 1 && filterIndex <= nameFilters.size())
+        dialog.selectNameFilter(nameFilters[filterIndex - 1]);
+    if (!fileName.empty()) {
+        const QFileInfo offered(QFile::decodeName(fileName.c_str()));
+        dialog.setDirectory(offered.absolutePath());
+        dialog.selectFile(offered.fileName());
+    }
+}
+
+bool TakeScriptedAnswer(std::string& fileName, int& filterIndex)
+{
+    const TDialogAnswer answer = ScriptedAnswers().front();
+    ScriptedAnswers().pop_front();
+    if (!answer.fileName)
+        return false;
+    fileName = *answer.fileName;
+    if (answer.filterIndex != 0)
+        filterIndex = answer.filterIndex;
+    return true;
 }
 
 } // namespace
@@ -36,16 +82,8 @@ void TFileDialog::ScriptNextAnswer(TDialogAnswer answer) { ScriptedAnswers().pus
 
 bool TFileDialog::Execute()
 {
-    if (!ScriptedAnswers().empty()) {
-        const TDialogAnswer answer = ScriptedAnswers().front();
-        ScriptedAnswers().pop_front();
-        if (!answer.fileName)
-            return false;
-        fileName_ = *answer.fileName;
-        if (answer.filterIndex != 0)
-            filterIndex_ = answer.filterIndex;
-        return true;
-    }
+    if (!ScriptedAnswers().empty())
+        return TakeScriptedAnswer(fileName_, filterIndex_);
 
     QFileDialog dialog(QApplication::activeWindow());
     // Qt's own dialog, so every desktop shows the same one.
@@ -53,19 +91,12 @@ bool TFileDialog::Execute()
                       QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(kind_ == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList nameFilters = NameFilters(filter_);
-    dialog.setNameFilters(nameFilters);
-    if (filterIndex_ >= 1 && filterIndex_ <= nameFilters.size())
-        dialog.selectNameFilter(nameFilters[filterIndex_ - 1]);
-    if (!fileName_.empty()) {
-        const QFileInfo offered(QString::fromStdString(fileName_));
-        dialog.setDirectory(offered.absolutePath());
-        dialog.selectFile(offered.fileName());
-    }
+    const std::vector<FilterEntry> entries = FilterEntries(filter_);
+    Preselect(dialog, entries, filterIndex_, fileName_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    fileName_ = dialog.selectedFiles().first().toStdString();
-    if (const qsizetype chosen = nameFilters.indexOf(dialog.selectedNameFilter()); chosen >= 0)
-        filterIndex_ = int(chosen) + 1;
+    fileName_ = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+    if (const int chosen = ChosenEntry(entries, dialog.selectedNameFilter()); chosen >= 0)
+        filterIndex_ = chosen + 1;
     return true;
 }

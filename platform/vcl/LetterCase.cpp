@@ -15,6 +15,18 @@ bool IsUtf8(std::string_view s) { return QByteArrayView(s.data(), qsizetype(s.si
 
 QUtf8StringView Utf8View(std::string_view s) { return QUtf8StringView(s.data(), qsizetype(s.size())); }
 
+// The folded text as UTF-8, whose byte order is the order of its characters.
+std::string FoldedKey(const std::string& text)
+{
+    std::string key(text);
+    for (char& c : key) {
+        if (!IsAscii(c))
+            return QString::fromUtf8(text.data(), qsizetype(text.size())).toCaseFolded().toStdString();
+        c = AsciiLower(c);
+    }
+    return key;
+}
+
 } // namespace
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b)
@@ -41,16 +53,16 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
 void SortIgnoringCase(std::vector<std::string>& names)
 {
     struct Keyed {
-        QString key;
+        std::string key;
         std::string name;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(names.size());
     for (auto& name : names)
-        keyed.push_back({QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded(), std::move(name)});
+        keyed.push_back({FoldedKey(name), std::move(name)});
     // Names equal but for case keep a fixed order: by their bytes.
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
-        if (const int order = QString::compare(x.key, y.key); order != 0)
+        if (const int order = x.key.compare(y.key); order != 0)
             return order < 0;
         return x.name < y.name;
     });

@@ -24,6 +24,19 @@ public:
     }
 
 protected:
+    // Shift without Ctrl makes the range from the anchor the whole selection, as in the list
+    // boxes these stand in for; Qt would keep what earlier Ctrl+clicks selected.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+        const bool input = event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                                     event->type() == QEvent::KeyPress);
+        const Qt::KeyboardModifiers held = input ? static_cast<const QInputEvent*>(event)->modifiers() : Qt::NoModifier;
+        if (held.testFlag(Qt::ShiftModifier) && !held.testFlag(Qt::ControlModifier) &&
+            command.testFlag(QItemSelectionModel::Current))
+            command |= QItemSelectionModel::Clear;
+        return command;
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         changed_ = false;
@@ -54,11 +67,20 @@ private:
     bool pressedOnItem_ = false;
 };
 
-void SendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers)
+// What a person's hand sends: the events, in turn, at the middle of the item once it is in view.
+void MouseOnItem(QListView* view, const QModelIndex& item, std::initializer_list<QEvent::Type> events,
+                 Qt::KeyboardModifiers modifiers)
 {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, held, modifiers);
-    QApplication::sendEvent(to, &event);
+    if (!item.isValid())
+        return;
+    view->scrollTo(item);
+    const QPoint at = view->visualRect(item).center();
+    QWidget* viewport = view->viewport();
+    for (const QEvent::Type type : events) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, modifiers);
+        QApplication::sendEvent(viewport, &event);
+    }
 }
 
 } // namespace
@@ -104,25 +126,15 @@ void TCustomListBox::setItemHeight(int height)
 
 void TCustomListBox::ClickItem(int index, Qt::KeyboardModifiers modifiers)
 {
-    const QModelIndex item = items_->index(index);
-    if (!item.isValid())
-        return;
-    view()->scrollTo(item);
-    const QPoint at = view()->visualRect(item).center();
-    SendMouse(view()->viewport(), QEvent::MouseButtonPress, at, modifiers);
-    SendMouse(view()->viewport(), QEvent::MouseButtonRelease, at, modifiers);
+    MouseOnItem(view(), items_->index(index), {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}, modifiers);
 }
 
 void TCustomListBox::DblClickItem(int index)
 {
-    const QModelIndex item = items_->index(index);
-    if (!item.isValid())
-        return;
-    view()->scrollTo(item);
-    const QPoint at = view()->visualRect(item).center();
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                      QEvent::MouseButtonRelease})
-        SendMouse(view()->viewport(), type, at, Qt::NoModifier);
+    MouseOnItem(view(), items_->index(index),
+                {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                 QEvent::MouseButtonRelease},
+                Qt::NoModifier);
 }
 
-TListBox::TListBox(TWinControl* parent) : TCustomListBox(parent) {}
+TListBox::TListBox(TWinControl* parent) : TCustomListBox(parent) { view()->setAccessibleName("List"); }

@@ -26,12 +26,12 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), palette().window());
-        painter.setPen(palette().color(QPalette::Shadow));
-        painter.drawLine(0, 0, width() - 1, 0);
         for (int index = 0; index < count(); ++index) {
             if (index != currentIndex())
                 DrawTab(painter, index);
         }
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawLine(0, 0, width() - 1, 0);
         if (currentIndex() >= 0)
             DrawTab(painter, currentIndex());
     }
@@ -56,7 +56,7 @@ private:
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         painter.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic, tabText(index));
         if (selected && hasFocus())
-            DrawFocus(painter, area.adjusted(half + 1, 2, -half - 1, -2));
+            DrawFocus(painter, painter.boundingRect(area, Qt::AlignCenter, tabText(index)).adjusted(-2, 0, 2, 0));
     }
 
     void DrawFocus(QPainter& painter, const QRect& area)

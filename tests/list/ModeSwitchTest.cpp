@@ -47,8 +47,8 @@ TEST_P(ModeSwitchTableTest, SetsUpTheModeEnteredAndStoresOnlyTheFolderOfTheModeL
     const ModeView& entered = Modes[to];
     const std::string fromFolder = start.MakeDir("from");
     const std::string toFolder = start.MakeDir("to");
-    Store("location", "/opt/wp3/");
-    Store("locenc", "/opt/l3/");
+    Store("location", start.MakeDir("wp3") + "/");
+    Store("locenc", start.MakeDir("l3") + "/");
     Start();
     if (from != 0)
         Form1->TabSet1->ClickTab(from);
@@ -85,12 +85,16 @@ TEST_P(ModeSwitchTableTest, SetsUpTheModeEnteredAndStoresOnlyTheFolderOfTheModeL
     EXPECT_EQ(Form1->Timer1->enabled(), entered.timer);
     EXPECT_EQ(Form1->Edit2->text(), std::to_string(to));
     EXPECT_EQ(Form1->TabSet1->tabIndex(), to);
-    EXPECT_TRUE(MessageBoxes().empty());
+    for (const auto& box : MessageBoxes())
+        ADD_FAILURE() << box.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTransitions, ModeSwitchTableTest,
                          testing::Values(Switch{0, 1}, Switch{0, 2}, Switch{1, 0}, Switch{1, 2}, Switch{2, 0},
-                                         Switch{2, 1}));
+                                         Switch{2, 1}),
+                         [](const auto& info) {
+                             return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
+                         });
 
 TEST_F(ModeSwitchTest, AClickOnTheSelectedTabChangesNothing)
 {
@@ -158,7 +162,7 @@ TEST_F(ModeSwitchTest, AFolderConfirmedInOptionsReachesEdit1OnlyWhenTheModeIsEnt
 // Edit2 and the controls agree on the mode entered.
 TEST_F(ModeSwitchTest, AFailingSettingsStepIsReportedAndTheSwitchStillCompletes)
 {
-    Store("locenc", "/opt/l3/");
+    Store("locenc", start.MakeDir("l3") + "/");
     Start();
     WriteFileOver(TRegistry::HivePath(),
                   "Windows Registry Editor Version 5.00\n\n"

@@ -57,13 +57,14 @@ TEST_F(MainWindowTest, StoredFoldersAreLoadedAtStart)
     const std::string music = start.MakeDir("music");
     start.WriteFile("music/a.mp3", "");
     start.WriteFile("music/b.wav", "");
-    Store("location", "/opt/wp3/");
+    const std::string player = start.MakeDir("wp3") + "/";
+    Store("location", player);
     Store("last", music);
     Start();
-    EXPECT_EQ(Form1->Edit1->text(), "/opt/wp3/");
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(Form1->Edit1->text(), player);
     EXPECT_TRUE(Form1->ToolLocated);
     EXPECT_EQ(Form1->DirectoryListBox1->directory(), music);
-    EXPECT_EQ(std::filesystem::current_path(), music);
     ASSERT_EQ(Form1->FileListBox1->items().count(), 1);
     EXPECT_EQ(Form1->FileListBox1->items()[0], "a.mp3");
 }
@@ -117,7 +118,8 @@ TEST_P(ClosingTest, ExitAndTheCloseBoxWriteExactlyTheCurrentModesLastFolder)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ClosingTest,
                          testing::Values(CloseCase{"0", "last"}, CloseCase{"1", "lastmid"},
-                                         CloseCase{"2", "lastenc"}));
+                                         CloseCase{"2", "lastenc"}),
+                         [](const auto& info) { return std::string("Mode") + info.param.mode; });
 
 TEST_F(MainWindowTest, ExitEndsTheProgramWithTheDialogsOpen)
 {

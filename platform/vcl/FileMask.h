@@ -1,0 +1,16 @@
+#pragma once
+// A file list's mask: shell patterns separated by ";", matched without regard to letter case.
+// "*.*" matches every name, dot or not, as people who type it expect.
+
+#include <string>
+#include <vector>
+
+class FileMask {
+public:
+    explicit FileMask(const std::string& mask);
+    bool Matches(const char* name) const;
+
+private:
+    std::vector<std::string> patterns_;
+    bool matchesAll_ = false;
+};

@@ -1,0 +1,185 @@
+#include "platform/rtl/Exception.h"
+#include "platform/vcl/ListBox.h"
+#include "tests/vcl_files/FilesFixture.h"
+
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+class ListBoxTest : public FilesFixture {
+protected:
+    ListBoxTest()
+    {
+        box->setBounds(0, 0, 200, 120);
+        for (const char* item : {"a", "b", "c", "d", "e", "f"})
+            box->items().Add(item);
+        box->OnClick = [this](TObject* sender) {
+            EXPECT_EQ(sender, box);
+            ++clicks;
+        };
+    }
+
+    std::vector<int> Selected() const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < box->items().count(); ++i) {
+            if (box->selected(i))
+                rows.push_back(i);
+        }
+        return rows;
+    }
+
+    QListView* view() const { return static_cast<QListView*>(box->widget()); }
+
+    TListBox* box = new TListBox(form);
+    int clicks = 0;
+};
+
+TEST_F(ListBoxTest, ClicksSelectAsInAnExtendedSelectionList)
+{
+    struct Click {
+        int index;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<int> selected;
+    };
+    const std::vector<Click> clicks_ = {
+        {1, Qt::NoModifier, {1}},
+        {3, Qt::ShiftModifier, {1, 2, 3}},
+        {0, Qt::ShiftModifier, {0, 1}}, // the range runs from the anchor, not the last click
+        {1, Qt::NoModifier, {1}},       // a plain click on one of several selected
+        {4, Qt::ControlModifier, {1, 4}},
+        {1, Qt::ControlModifier, {4}},
+        {0, Qt::ShiftModifier, {0, 1}}, // the anchor moved to the last Ctrl+click
+        {4, Qt::ControlModifier, {0, 1, 4}},
+        {5, Qt::ControlModifier | Qt::ShiftModifier, {0, 1, 4, 5}},
+        {5, Qt::NoModifier, {5}},
+        {5, Qt::NoModifier, {5}},
+    };
+    int expectedClicks = 0;
+    for (const Click& click : clicks_) {
+        box->ClickItem(click.index, click.modifiers);
+        EXPECT_EQ(Selected(), click.selected) << "click on " << click.index;
+        EXPECT_EQ(box->itemIndex(), click.index) << "the clicked item has the focus";
+        EXPECT_EQ(clicks, ++expectedClicks) << "every click raises OnClick once";
+    }
+}
+
+TEST_F(ListBoxTest, ClicksWorkOnAShownForm)
+{
+    form->Show();
+    box->ClickItem(5);
+    box->ClickItem(2, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(box->itemIndex(), 2);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ListBoxTest, ClicksReachItemsScrolledOutOfView)
+{
+    for (int i = 0; i < 200; ++i)
+        box->items().Add(std::to_string(i));
+    box->ClickItem(180);
+    box->ClickItem(30, Qt::ShiftModifier);
+    std::vector<int> range;
+    for (int i = 30; i <= 180; ++i)
+        range.push_back(i);
+    EXPECT_EQ(Selected(), range);
+    EXPECT_EQ(box->itemIndex(), 30);
+}
+
+TEST_F(ListBoxTest, KeysMoveAndSelectAsClicksDo)
+{
+    box->ClickItem(1);
+    QTest::keyClick(view(), Qt::Key_Down);
+    EXPECT_EQ(Selected(), (std::vector<int>{2}));
+    QTest::keyClick(view(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(view(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(box->itemIndex(), 4);
+    EXPECT_EQ(clicks, 4);
+    QTest::keyClick(view(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(box->itemIndex(), 3) << "Ctrl moves the focus alone";
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(clicks, 5);
+}
+
+TEST_F(ListBoxTest, CurrentIndexIsMinusOneOnlyWhileEmpty)
+{
+    EXPECT_EQ(box->itemIndex(), 0) << "nothing has the focus yet";
+    box->ClickItem(4);
+    box->items().Delete(4);
+    EXPECT_GE(box->itemIndex(), 0);
+    box->items().Clear();
+    EXPECT_EQ(box->itemIndex(), -1);
+    box->items().Add("x");
+    EXPECT_EQ(box->itemIndex(), 0);
+    box->items().Delete(0);
+    EXPECT_EQ(box->itemIndex(), -1);
+}
+
+TEST_F(ListBoxTest, ChangesFromCodeRaiseNoClick)
+{
+    box->ClickItem(2);
+    box->ClickItem(3, Qt::ShiftModifier);
+    clicks = 0;
+    box->items().Delete(2);
+    box->items().Delete(0);
+    box->items().Add("g");
+    box->setSelected(0, true);
+    box->setSelected(1, false);
+    box->items().Assign({"x", "y"});
+    box->items().Clear();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ListBoxTest, RemovingItemsKeepsTheOthersSelection)
+{
+    box->ClickItem(1);
+    box->ClickItem(3, Qt::ControlModifier);
+    box->ClickItem(4, Qt::ControlModifier);
+    box->items().Delete(3);
+    box->items().Delete(0);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 2})) << "b and e, moved up";
+}
+
+TEST_F(ListBoxTest, DoubleClickLeavesTheItemTheOnlySelectedThenRaisesOnDblClick)
+{
+    box->ClickItem(0);
+    box->ClickItem(4, Qt::ShiftModifier);
+    std::vector<int> selectedOnDblClick;
+    box->OnDblClick = [&](TObject*) { selectedOnDblClick = Selected(); };
+    box->DblClickItem(2);
+    EXPECT_EQ(selectedOnDblClick, (std::vector<int>{2}));
+    EXPECT_EQ(box->itemIndex(), 2);
+}
+
+TEST_F(ListBoxTest, ErrorInAClickHandlerGoesToTheErrorBox)
+{
+    box->OnClick = [](TObject*) { throw Exception("Cannot add"); };
+    box->ClickItem(0);
+    ASSERT_EQ(application->messageBoxes().size(), 1u);
+    EXPECT_EQ(application->messageBoxes()[0].text, "Cannot add.");
+}
+
+TEST_F(ListBoxTest, DisabledListTakesNoClicks)
+{
+    box->setEnabled(false);
+    box->ClickItem(1);
+    EXPECT_EQ(Selected(), std::vector<int>{});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ListBoxTest, ItemHeightSetsTheRowHeight)
+{
+    box->setItemHeight(23);
+    EXPECT_EQ(view()->visualRect(box->items().index(3)).height(), 23);
+    EXPECT_EQ(view()->visualRect(box->items().index(3)).top(), 3 * 23);
+}
+
+TEST_F(ListBoxTest, ItemsAreExposedToAssistiveTechnology)
+{
+    EXPECT_EQ(view()->model()->data(box->items().index(2)).toString(), "c");
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "platform/rtl/Exception.h"
+#include "platform/vcl/Strings.h"
+#include "tests/vcl_files/FilesFixture.h"
+
+#include <QAbstractItemModelTester>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class StringsTest : public testing::Test {
+protected:
+    TStrings strings;
+    QAbstractItemModelTester tester{&strings, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(StringsTest, EditsKeepOrderAndTellTheViews)
+{
+    for (const char* item : {"a", "b", "c", "d", "b"})
+        strings.Add(item);
+    EXPECT_EQ(Items(strings), (std::vector<std::string>{"a", "b", "c", "d", "b"}));
+    strings.Delete(0);
+    strings.Delete(1);
+    EXPECT_EQ(Items(strings), (std::vector<std::string>{"b", "d", "b"}));
+    strings.Delete(2);
+    EXPECT_EQ(Items(strings), (std::vector<std::string>{"b", "d"}));
+    EXPECT_THROW(strings.Delete(2), Exception);
+    EXPECT_THROW(strings.Delete(-1), Exception);
+    EXPECT_EQ(strings.rowCount(), 2);
+    EXPECT_EQ(strings.rowCount(strings.index(0)), 0) << "a list has no children";
+
+    strings.Assign({"x", "y", "z"});
+    EXPECT_EQ(Items(strings), (std::vector<std::string>{"x", "y", "z"}));
+    strings.Clear();
+    EXPECT_EQ(strings.count(), 0);
+    strings.Add("");
+    EXPECT_EQ(Items(strings), (std::vector<std::string>{""}));
+}
+
+TEST_F(StringsTest, ItemsAreBytesShownAsUtf8)
+{
+    const std::string invalid = "caf\xe9.mp3";
+    strings.Add("/home/u/Mus\xc3\xafk.mp3");
+    strings.Add(invalid);
+    EXPECT_EQ(strings.data(strings.index(0), Qt::DisplayRole).toString(), QString::fromUtf8(u8"/home/u/Musïk.mp3"));
+    EXPECT_EQ(strings.data(strings.index(1), Qt::DisplayRole).toString(), QString::fromUtf8(u8"caf\uFFFD.mp3"));
+    EXPECT_EQ(strings[1], invalid) << "showing an item never changes it";
+    EXPECT_FALSE(strings.data(strings.index(2), Qt::DisplayRole).isValid());
+}
+
+TEST_F(StringsTest, IndexOfIgnoresLetterCase)
+{
+    strings.Assign({"/MP3/Track.mp3", "/mp3/track.MP3", "/Musik/\xc3\x84rger.mp3", "straße", "caf\xe9", "ka"});
+    struct Case {
+        std::string find;
+        int index;
+    };
+    for (const Case& c : {
+             Case{"/mp3/track.mp3", 0},
+             Case{"/MP3/TRACK.MP3", 0},
+             Case{"/musik/\xc3\xa4rger.MP3", 2},   // Ä and ä
+             Case{"STRASSE", -1},                   // folding keeps one letter a letter
+             Case{"STRA\xe1\xba\x9e" "E", 3},      // capital sharp s
+             Case{"caf\xe9", 4},                    // not UTF-8: only the same bytes
+             Case{"CAF\xe9", -1},
+             Case{"\xe2\x84\xaa" "A", 5},          // Kelvin sign folds to k
+             Case{"/mp3/track.mp", -1},
+             Case{"", -1},
+         })
+        EXPECT_EQ(strings.IndexOf(c.find), c.index) << c.find;
+}
+
+// The list's own error text, not the allocator's, when memory runs out.
+TEST(StringsNoRoomTest, AddWithoutMemoryRaisesUnableToInsertALine)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TStrings strings;
+        const std::string big(64 << 20, 'x');
+        rlimit limit;
+        getrlimit(RLIMIT_AS, &limit);
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
+            _exit(2);
+        limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (16 << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            strings.Add(big);
+        } catch (const Exception& error) {
+            _exit(error.Message() == "Unable to insert a line" && strings.count() == 0 ? 0 : 3);
+        } catch (...) {
+            _exit(4);
+        }
+        _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
