@@ -154,7 +154,10 @@ std::vector<std::string> ReadMatching(const std::string& folder, const char* mas
         if (entry->d_name[0] == '.' || fnmatch(mask, entry->d_name, FNM_CASEFOLD) != 0)
             continue;
         struct stat info;
-        if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode))
+        const bool regular = entry->d_type == DT_REG ||
+                             ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) &&
+                              fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode));
+        if (regular)
             names.emplace_back(entry->d_name);
     }
     closedir(dir);
@@ -172,11 +175,23 @@ void RefillFileListFloor(benchmark::State& state)
     }
 }
 
+// 100,000 files, none hidden, for ADD.
+const TempDir& AddFolder()
+{
+    static TempDir folder;
+    static bool written = false;
+    if (!written) {
+        for (int i = 0; i < FolderFiles; ++i)
+            std::fclose(std::fopen((folder / ("track " + std::to_string(i) + ".mp3")).c_str(), "w"));
+        written = true;
+    }
+    return folder;
+}
+
 void AddSelectedFiles(benchmark::State& state)
 {
     Program program;
-    Form1->FileListBox1->setDirectory(BigFolder().path());
-    Form1->FileListBox1->setMask("*");
+    Form1->FileListBox1->setDirectory(AddFolder().path());
     const int files = Form1->FileListBox1->items().count();
     Form1->FileListBox1->ClickItem(0);
     Form1->FileListBox1->ClickItem(files - 1, Qt::ShiftModifier);

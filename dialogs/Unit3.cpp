@@ -56,8 +56,8 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner)
 void TForm3::CreateControls()
 {
     Label1 = new TLabel(this);
-    Label1->setCaption("L3ENC.EXE Flags:");
     Label1->setBounds(146, 10, 89, 13);
+    Label1->setCaption("L3ENC.EXE Flags:");
     Edit1 = new TEdit(this);
     Edit1->setBounds(240, 6, 165, 21);
     Edit1->setText("-br 128000 -hq");

@@ -51,7 +51,15 @@ shoot "$(window_of Options)" options-dialog.png
 xdotool windowunmap "$(window_of Options)"
 
 xdotool windowfocus --sync "$main" key alt+h Return
-shoot "$(window_of About)" about-box.png
+about=$(window_of About)
+shoot "$about" about-box.png
+xdotool windowfocus --sync "$about" key Return
 
+# File > Exit ends the program, which stores the folder it was in.
+sleep 0.3
 xdotool windowfocus --sync "$main" key alt+x
 wait "$app"
+grep -q '"last"=' "$work/config/sonvale/HKEY_LOCAL_MACHINE.reg" || {
+    echo "the program ended without storing its last folder" >&2
+    exit 1
+}

@@ -29,6 +29,12 @@ void TApplication::Initialize()
 {
     // The layouts were drawn for the classic look; its style comes with Qt.
     QApplication::setStyle(QStyleFactory::create("Windows"));
+    // The fonts the layouts name, by the faces that stand in for them here: metric twins where
+    // there are any, the nearest faces of the same widths for the two that have none.
+    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+    QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    QFont::insertSubstitution("Small Fonts", "Liberation Sans Narrow");
 }
 
 void TApplication::AddForm(TForm* form)
@@ -49,7 +55,8 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     terminated_ = true;
-    QMetaObject::invokeMethod(QApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit() ends the loop as it stands; quit() would first ask every window to close again.
+    QMetaObject::invokeMethod(QApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::RunHandler(const std::function<void()>& handler)

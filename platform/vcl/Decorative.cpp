@@ -67,22 +67,49 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(width() - offset, 0, TextWidth(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const QPixmap& strip = Strip();
+        painter.drawPixmap(width() - offset, (height() - StripHeight()) / 2, strip);
     }
 
 private:
-    int TextWidth() const { return fontMetrics().horizontalAdvance(text()); }
+    // The text is laid out and drawn once into a strip that each step only moves, so the
+    // banner costs almost no processor time.
+    const QPixmap& Strip()
+    {
+        const QColor colour = palette().color(QPalette::WindowText);
+        if (strip_.isNull() || stripText_ != text() || stripFont_ != font() || stripColour_ != colour) {
+            stripText_ = text();
+            stripFont_ = font();
+            stripColour_ = colour;
+            const QFontMetrics metrics(font());
+            const qreal ratio = devicePixelRatioF();
+            QPixmap strip(QSize(std::max(1, metrics.horizontalAdvance(text())), metrics.height()) * ratio);
+            strip.setDevicePixelRatio(ratio);
+            strip.fill(Qt::transparent);
+            QPainter painter(&strip);
+            painter.setFont(font());
+            painter.setPen(colour);
+            painter.drawText(QPointF(0, metrics.ascent()), text());
+            strip_ = strip;
+        }
+        return strip_;
+    }
+    int StripWidth() { return qRound(Strip().width() / Strip().devicePixelRatio()); }
+    int StripHeight() { return qRound(Strip().height() / Strip().devicePixelRatio()); }
 
     // Once the text has left on the left, it comes in again from the right.
     void Step()
     {
         offset += pixels;
-        if (offset > width() + TextWidth())
+        if (offset > width() + StripWidth())
             offset = 0;
         update();
     }
 
+    QPixmap strip_;
+    QString stripText_;
+    QFont stripFont_;
+    QColor stripColour_;
     QTimer timer_{this};
 };
 

@@ -3,6 +3,7 @@
 #include "tests/support/SonvaleFixture.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -120,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClosingTest,
                          testing::Values(CloseCase{"0", "last"}, CloseCase{"1", "lastmid"},
                                          CloseCase{"2", "lastenc"}),
                          [](const auto& info) { return std::string("Mode") + info.param.mode; });
+
+// The quit request ends the message loop as it is: closing does not run a second time.
+TEST_F(MainWindowTest, TheLoopEndsAtTheQuitRequestWithoutClosingAgain)
+{
+    const std::string elsewhere = start.MakeDir("elsewhere");
+    Start();
+    Form1->Show();
+    Form3->Show();
+    Form1->Exit1->Click();
+    Form1->DirectoryListBox1->setDirectory(elsewhere);
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(Stored("last"), start.path());
+}
 
 TEST_F(MainWindowTest, ExitEndsTheProgramWithTheDialogsOpen)
 {
