@@ -4,9 +4,9 @@
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-OUT=${1:-"$ROOT/docs"}
+mkdir -p "${1:-$ROOT/docs}"
+OUT=$(cd "${1:-$ROOT/docs}" && pwd)
 PROGRAM=${SONVALE:-"$ROOT/build/app/sonvale"}
-mkdir -p "$OUT"
 
 work=$(mktemp -d)
 trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -102,11 +102,13 @@ QListView* TCustomListBox::view() const { return static_cast<QListView*>(widget(
 
 bool TCustomListBox::selected(int index) const
 {
+    items_->AnnounceAddedRows();
     return view()->selectionModel()->isSelected(items_->index(index));
 }
 
 void TCustomListBox::setSelected(int index, bool selected)
 {
+    items_->AnnounceAddedRows();
     view()->selectionModel()->select(items_->index(index),
                                      selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
@@ -126,11 +128,13 @@ void TCustomListBox::setItemHeight(int height)
 
 void TCustomListBox::ClickItem(int index, Qt::KeyboardModifiers modifiers)
 {
+    items_->AnnounceAddedRows();
     MouseOnItem(view(), items_->index(index), {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}, modifiers);
 }
 
 void TCustomListBox::DblClickItem(int index)
 {
+    items_->AnnounceAddedRows();
     MouseOnItem(view(), items_->index(index),
                 {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                  QEvent::MouseButtonRelease},

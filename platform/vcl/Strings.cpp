@@ -17,23 +17,26 @@ void TStrings::Add(const std::string& s)
 {
     if (count() == std::numeric_limits<int>::max())
         throw NoRoom();
-    std::string item;
     try {
-        item = s;
+        items_.push_back(s);
     } catch (const std::bad_alloc&) {
         throw NoRoom();
     }
-    const int row = count();
-    beginInsertRows(QModelIndex(), row, row);
-    try {
-        items_.push_back(std::move(item));
-    } catch (const std::bad_alloc&) {
-        // The views were told of a row that never came: make them count again.
-        endInsertRows();
-        beginResetModel();
-        endResetModel();
-        throw NoRoom();
+    // One insertion for a whole run of adds: a million single-row insertions would cost the
+    // views and the selection far more than the items themselves.
+    if (!announcing_) {
+        announcing_ = true;
+        QMetaObject::invokeMethod(this, [this] { AnnounceAddedRows(); }, Qt::QueuedConnection);
     }
+}
+
+void TStrings::AnnounceAddedRows()
+{
+    announcing_ = false;
+    if (announced_ == count())
+        return;
+    beginInsertRows(QModelIndex(), announced_, count() - 1);
+    announced_ = count();
     endInsertRows();
 }
 
@@ -41,8 +44,10 @@ void TStrings::Delete(int index)
 {
     if (index < 0 || index >= count())
         throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    AnnounceAddedRows();
     beginRemoveRows(QModelIndex(), index, index);
     items_.erase(items_.begin() + index);
+    --announced_;
     endRemoveRows();
 }
 
@@ -50,6 +55,7 @@ void TStrings::Clear()
 {
     beginResetModel();
     items_.clear();
+    announced_ = 0;
     endResetModel();
 }
 
@@ -68,14 +74,15 @@ void TStrings::Assign(std::vector<std::string> items)
                                         std::make_move_iterator(items.end()));
     beginResetModel();
     items_.swap(replacement);
+    announced_ = count();
     endResetModel();
 }
 
-int TStrings::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int TStrings::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announced_; }
 
 QVariant TStrings::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= count() || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= announced_ || role != Qt::DisplayRole)
         return {};
     const std::string& item = items_[static_cast<size_t>(index.row())];
     return QString::fromUtf8(item.data(), qsizetype(item.size()));

@@ -14,7 +14,9 @@ public:
     const std::string& operator[](int index) const { return items_[static_cast<size_t>(index)]; }
 
     // Appends s as the new last item; "Unable to insert a line" when the list has no room left.
+    // The views hear of added items in one batch, once the loop runs or AnnounceAddedRows is called.
     void Add(const std::string& s);
+    void AnnounceAddedRows();
     // Removes item index; the items after it move up. Removing item 0 costs constant time.
     void Delete(int index);
     void Clear();
@@ -28,4 +30,6 @@ public:
 
 private:
     std::deque<std::string> items_;
+    int announced_ = 0; // the rows the views know of
+    bool announcing_ = false;
 };

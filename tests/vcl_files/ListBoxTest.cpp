@@ -2,6 +2,7 @@
 #include "platform/vcl/ListBox.h"
 #include "tests/vcl_files/FilesFixture.h"
 
+#include <QCoreApplication>
 #include <QListView>
 #include <QTest>
 
@@ -14,6 +15,7 @@ protected:
         box->setBounds(0, 0, 200, 120);
         for (const char* item : {"a", "b", "c", "d", "e", "f"})
             box->items().Add(item);
+        QCoreApplication::processEvents(); // the view hears of the items as the loop runs
         box->OnClick = [this](TObject* sender) {
             EXPECT_EQ(sender, box);
             ++clicks;

@@ -3,6 +3,8 @@
 #include "tests/vcl_files/FilesFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -45,10 +47,30 @@ TEST_F(StringsTest, ItemsAreBytesShownAsUtf8)
     const std::string invalid = "caf\xe9.mp3";
     strings.Add("/home/u/Mus\xc3\xafk.mp3");
     strings.Add(invalid);
+    QCoreApplication::processEvents(); // the views hear of added items when the loop runs
     EXPECT_EQ(strings.data(strings.index(0), Qt::DisplayRole).toString(), QString::fromUtf8(u8"/home/u/Musïk.mp3"));
     EXPECT_EQ(strings.data(strings.index(1), Qt::DisplayRole).toString(), QString::fromUtf8(u8"caf\uFFFD.mp3"));
     EXPECT_EQ(strings[1], invalid) << "showing an item never changes it";
     EXPECT_FALSE(strings.data(strings.index(2), Qt::DisplayRole).isValid());
+}
+
+// A load of a million lines must not cost the views a million insertions.
+TEST_F(StringsTest, ARunOfAddsReachesTheViewsAsOneInsertion)
+{
+    QSignalSpy inserted(&strings, &QAbstractItemModel::rowsInserted);
+    for (int i = 0; i < 1000; ++i)
+        strings.Add(std::to_string(i));
+    EXPECT_EQ(strings.count(), 1000);
+    EXPECT_EQ(strings.rowCount(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 999);
+    EXPECT_EQ(strings.rowCount(), 1000);
+    strings.Add("late");
+    strings.Delete(0); // the views hear of the add before the removal
+    EXPECT_EQ(strings.rowCount(), 1000);
+    EXPECT_EQ(strings[999], "late");
 }
 
 TEST_F(StringsTest, IndexOfIgnoresLetterCase)
