@@ -6,9 +6,11 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
+// The box's texts have the sizes of its layout, so nothing is measured before it is first shown.
 TLabel* NoticeLabel(TWinControl* parent, const std::string& caption, const TFont& font)
 {
     auto* label = new TLabel(parent);
+    label->setAutoSize(false);
     label->setCaption(caption);
     label->setFont(font);
     return label;
@@ -44,11 +46,9 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner)
 
     Comments = NoticeLabel(Panel1, "    E-mail: sonvale@example.org",
                            {"MS Sans Serif", 11, fsRegular, clBlack});
-    Comments->setAutoSize(false);
     Comments->setWordWrap(true);
     Comments->setBounds(20, 118, 251, 23);
     Label3 = NoticeLabel(Panel1, "    http://www.example.org/sonvale/", {"MS Sans Serif", 11, fsRegular, clBlack});
-    Label3->setAutoSize(false);
     Label3->setWordWrap(true);
     Label3->setBounds(18, 136, 235, 17);
 

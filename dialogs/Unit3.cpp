@@ -15,10 +15,10 @@ const TFont BrowserFont{"Times New Roman", 13, fsRegular, clBlack};
 TLabel* Caption(TWinControl* parent, const std::string& text, int left, int top, int width, int height)
 {
     auto* label = new TLabel(parent);
-    label->setCaption(text);
-    label->setFont(SmallFont);
     label->setAutoSize(false);
     label->setBounds(left, top, width, height);
+    label->setCaption(text);
+    label->setFont(SmallFont);
     return label;
 }
 

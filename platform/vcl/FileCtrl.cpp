@@ -106,8 +106,10 @@ protected:
 void ShowFolderEntries(QListWidget* list, const std::string& folder, const std::vector<std::string>& subfolders)
 {
     const std::vector<std::string> levels = FolderLevels(folder);
-    const QIcon open = list->style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = list->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // Our own pictures in the classic look: asking the style for them would search the desktop's
+    // icon themes, which costs more than the rest of a folder browser's start.
+    const QIcon open(":/vcl/folder-open.xpm");
+    const QIcon closed(":/vcl/folder-closed.xpm");
     const auto add = [list](const std::string& name, const QIcon& icon, size_t level) {
         auto* item = new QListWidgetItem(icon, Shown(name));
         item->setData(kLevelRole, int(level));
