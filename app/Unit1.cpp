@@ -18,8 +18,7 @@ void TForm1::FormCreate(TObject*)
     Edit1->setText(Reg.ReadString("location"));
     const std::string last = Reg.ReadString("last");
     Reg.CloseKey();
-    if (!last.empty() && DirectoryExists(last))
-        DirectoryListBox1->setDirectory(last);
+    MoveBrowserToLastFolder(last);
     if (!Edit1->text().empty())
         ToolLocated = true;
     OpenDialog1->setFilter(Mp3ListFilter);
