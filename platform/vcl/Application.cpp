@@ -14,6 +14,8 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
 {
     if (!QApplication::instance())
         ownQtApplication_ = std::make_unique<QApplication>(argc, argv);
+    // The program ends by its quit request only, never because its last visible window went.
+    QApplication::setQuitOnLastWindowClosed(false);
     messageQueue_ = std::make_unique<QObject>();
     Application = this;
 }
