@@ -1,5 +1,6 @@
 // Start-up, the main window's layout and state, closing, and the menu commands.
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <QApplication>
@@ -76,6 +77,25 @@ TEST_F(MainWindowTest, ALastFolderDeletedSinceIsIgnoredWithoutAMessage)
     Start();
     EXPECT_EQ(Form1->DirectoryListBox1->directory(), start.path());
     EXPECT_TRUE(MessageBoxes().empty());
+}
+
+// A last folder that exists but cannot be read is reported, and start-up goes on: the tool
+// folder and the dialogs' filters are still set.
+TEST_F(MainWindowTest, ALastFolderThatCannotBeReadIsReportedAndStartUpGoesOn)
+{
+    const std::string unreadable = start.MakeDir("unreadable");
+    std::filesystem::permissions(unreadable, std::filesystem::perms(0311));
+    for (const std::string& folder : {config.path(), start.path()})
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    EXPECT_TRUE(PassesAsUnprivilegedUser([&] {
+        Store("location", "/");
+        Store("last", unreadable);
+        Start();
+        const auto boxes = MessageBoxes();
+        return boxes.size() == 1 && boxes[0].text == "File access denied." &&
+               Form1->DirectoryListBox1->directory() == start.path() && Form1->ToolLocated &&
+               Form1->OpenDialog1->filter() == "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*";
+    }));
 }
 
 TEST_F(MainWindowTest, TheSubmenusShowTheStoredToolFoldersEachTimeTheyDropDown)

@@ -2,6 +2,7 @@
 // A test with its own hive: XDG_CONFIG_HOME points into a fresh temporary folder.
 
 #include "platform/registry/Registry.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,25 +40,3 @@ inline std::string RegistryErrorOf(const std::function<void()>& call)
     return "(none)";
 }
 
-// Runs the check in a child process, which reports by its exit status.
-inline pid_t StartChild(const std::function<bool()>& check)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        bool passed = false;
-        try {
-            passed = check();
-        } catch (...) {
-        }
-        _exit(passed ? 0 : 1);
-    }
-    return child;
-}
-
-inline bool ChildPassed(pid_t child)
-{
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-inline bool PassesInChild(const std::function<bool()>& check) { return ChildPassed(StartChild(check)); }

@@ -128,13 +128,7 @@ TEST_F(HiveTest, FolderThatCannotBeMadeFailsTheOpen)
     EXPECT_EQ(ReadFile(config / "sonvale"), "a file where the folder belongs");
 }
 
-// As root the child drops to an unprivileged user, who may read the hive but not write its folder.
-bool DropRoot()
-{
-    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0 &&
-        setresuid(65534, 65534, 65534) == 0);
-}
-
+// An unprivileged user may read the hive but not write its folder.
 TEST_F(HiveTest, UnwritableFolderReadsButNeverWrites)
 {
     const std::string hive = std::string(HiveHeader) + SettingsSections + "\"location\"=\"/opt/\"\n";
@@ -143,9 +137,9 @@ TEST_F(HiveTest, UnwritableFolderReadsButNeverWrites)
     fs::permissions(hivePath(), fs::perms(0644));
     fs::permissions(config / "sonvale", fs::perms(0555));
 
-    EXPECT_TRUE(PassesInChild([] {
+    EXPECT_TRUE(PassesAsUnprivilegedUser([] {
         TRegistry registry;
-        if (!DropRoot() || registry.OpenKey("SOFTWARE\\Missing", true) || !registry.OpenKey(SettingsKey, true))
+        if (registry.OpenKey("SOFTWARE\\Missing", true) || !registry.OpenKey(SettingsKey, true))
             return false;
         return registry.ReadString("location") == "/opt/" &&
             RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }) == "Failed to set data for 'location'";

@@ -1,5 +1,6 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/vcl/FileCtrl.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/vcl_files/FilesFixture.h"
 
 #include <QListWidget>
@@ -188,23 +189,15 @@ TEST_F(FolderBrowserTest, FolderWithoutPermissionChangesNothing)
     ASSERT_EQ(chmod(unreadable.c_str(), 0311), 0);
     ASSERT_EQ(chmod(closed.c_str(), 0644), 0);
     for (const std::string& folder : {unreadable, closed}) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
-                _exit(3);
+        EXPECT_TRUE(PassesAsUnprivilegedUser([&] {
             try {
                 dirs->setDirectory(folder);
-                _exit(1);
+                return false;
             } catch (const EInOutError& error) {
                 const bool unchanged = dirs->directory() == music && std::filesystem::current_path() == music;
-                _exit(error.ErrorCode() == 5 && error.Message() == "File access denied" && unchanged ? 0 : 2);
+                return error.ErrorCode() == 5 && error.Message() == "File access denied" && unchanged;
             }
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << folder;
+        })) << folder;
     }
 }
 
