@@ -25,5 +25,5 @@ if [ -n "$missing" ]; then
     fi
 fi
 
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSONVALE_WERROR=ON >/dev/null
 cmake --build "$BUILD" --parallel
