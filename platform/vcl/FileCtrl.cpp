@@ -7,6 +7,7 @@
 #include "platform/vcl/FolderPath.h"
 #include "platform/vcl/LetterCase.h"
 #include "platform/vcl/RowHeight.h"
+#include "platform/win32/Drives.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

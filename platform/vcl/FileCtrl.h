@@ -16,10 +16,6 @@ class QListWidget;
 class TDirectoryListBox;
 class TFileListBox;
 
-// The mounted file systems that hold files, "/" first, pseudo file systems left out.
-std::vector<std::string> MountedDrives();
-// The mount point that holds a folder.
-std::string DriveOf(const std::string& folder);
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
 

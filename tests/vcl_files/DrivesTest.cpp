@@ -1,5 +1,5 @@
 #include "platform/vcl/FileCtrl.h"
-#include "platform/vcl/MountTable.h"
+#include "platform/win32/Drives.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

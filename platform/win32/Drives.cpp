@@ -1,6 +1,4 @@
-#include "platform/vcl/MountTable.h"
-
-#include "platform/vcl/FileCtrl.h"
+#include "platform/win32/Drives.h"
 
 #include <map>
 #include <mntent.h>
