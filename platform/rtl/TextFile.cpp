@@ -14,19 +14,37 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char CtrlZ = '\x1a';
 constexpr size_t BufferSize = 1 << 20;
+// Far more than any list holds; what is larger is not a list, and would not fit in memory.
+constexpr off_t LargestFile = off_t(1) << 30;
 
-int OpenOrRaise(const std::string& path, int flags)
+// Only a regular file of a size a list can have is read. The open does not wait for a writer
+// to a pipe, so a pipe is refused like a device or a folder.
+int OpenForReading(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         RaiseOpenError(path);
+    struct stat info;
+    int refusal = 0;
+    if (fstat(fd, &info) != 0)
+        refusal = errno;
+    else if (!S_ISREG(info.st_mode))
+        refusal = EACCES;
+    else if (info.st_size > LargestFile)
+        refusal = EFBIG;
+    if (refusal != 0) {
+        ::close(fd);
+        errno = refusal;
+        RaiseLastInOutError();
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
 } // namespace
 
 TextFileReader::TextFileReader(const std::string& path)
-    : fd_(OpenOrRaise(path, O_RDONLY)), buffer_(BufferSize) {}
+    : fd_(OpenForReading(path)), buffer_(BufferSize) {}
 
 TextFileReader::~TextFileReader()
 {

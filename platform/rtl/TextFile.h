@@ -10,7 +10,9 @@
 
 class TextFileReader {
 public:
-    // Opens an existing file for reading.
+    // Opens an existing regular file of at most 1 GiB for reading; anything else is refused
+    // without being read: "File access denied" for a pipe, a device or a folder, "I/O error 223"
+    // (file too large) for a larger file.
     explicit TextFileReader(const std::string& path);
     ~TextFileReader();
     TextFileReader(const TextFileReader&) = delete;

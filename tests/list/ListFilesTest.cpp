@@ -3,6 +3,7 @@
 #include "tests/support/SonvaleFixture.h"
 
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -218,5 +219,39 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"SaveInMissingFolder", true, "nowhere/a.m3u", "Invalid filename."},
                     FailureCase{"SaveOntoAFolder", true, "folder.m3u", "File access denied."}),
     [](const auto& info) { return info.param.name; });
+
+// Only a regular file is loaded, and none larger than a list can be: a pipe is refused without
+// waiting for a writer, a device without reading it, and nothing of either reaches the list.
+TEST_F(ListFilesTest, WhatIsNotARegularFileOfAListsSizeIsRefusedUntouched)
+{
+    const std::string pipe = start / "pipe.m3u";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", start / "zero.m3u");
+    const std::string huge = start.WriteFile("huge.m3u", "");
+    std::filesystem::resize_file(huge, (std::uintmax_t(1) << 30) + 1);
+    const auto hugeWritten = std::filesystem::last_write_time(huge);
+    const struct {
+        std::string path;
+        const char* text;
+    } refused[] = {
+        {pipe, "File access denied."},
+        {"/dev/zero", "File access denied."},
+        {start / "zero.m3u", "File access denied."},
+        {start.path(), "File access denied."},
+        {huge, "I/O error 223."},
+    };
+    Start();
+    for (const auto& file : refused) {
+        Application->clearMessageBoxes();
+        SetList({"x"});
+        Load(file.path);
+        ExpectErrorBox(file.text);
+        EXPECT_EQ(List(), (std::vector<std::string>{"x"})) << file.path;
+        EXPECT_FALSE(Form1->play->enabled()) << file.path;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(std::filesystem::file_size(huge), (std::uintmax_t(1) << 30) + 1);
+    EXPECT_EQ(std::filesystem::last_write_time(huge), hugeWritten);
+}
 
 } // namespace
