@@ -2,6 +2,11 @@
 
 #include "tests/support/SonvaleFixture.h"
 
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QWheelEvent>
+
 namespace {
 
 class ModeSwitchTest : public SonvaleTest {
@@ -95,6 +100,38 @@ INSTANTIATE_TEST_SUITE_P(AllTransitions, ModeSwitchTableTest,
                          [](const auto& info) {
                              return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
                          });
+
+// Only a click changes the mode: the wheel over the tab row, Tab through the window and the arrow
+// keys leave the mode, the list and the hive as they were.
+TEST_F(ModeSwitchTest, NeitherTheWheelNorTheKeysChangeTheMode)
+{
+    Start();
+    Form1->Show();
+    QApplication::setActiveWindow(Form1->widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->widget()));
+    FillList();
+    const std::string hive = ReadFile(TRegistry::HivePath());
+    auto* row = static_cast<QTabBar*>(Form1->TabSet1->widget());
+
+    for (const int notch : {-120, -120, 120, 120, 120}) {
+        const QPointF at = row->tabRect(1).center();
+        QWheelEvent wheel(at, row->mapToGlobal(at), {}, {0, notch}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(row, &wheel);
+    }
+    Form1->DirectoryListBox1->widget()->setFocus();
+    for (int press = 0; press < 20; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(row->hasFocus()) << "after " << press + 1 << " presses of Tab";
+    }
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(row, key);
+
+    EXPECT_EQ(Form1->TabSet1->tabIndex(), 0);
+    EXPECT_EQ(Form1->Edit2->text(), "0");
+    EXPECT_EQ(Form1->ListBox1->items().count(), 1);
+    EXPECT_EQ(ReadFile(TRegistry::HivePath()), hive);
+}
 
 TEST_F(ModeSwitchTest, AClickOnTheSelectedTabChangesNothing)
 {
