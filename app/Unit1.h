@@ -89,6 +89,8 @@ private:
     void EnterMultiMediaPlayMode();
     void EnterEncodeMode();
     void MoveBrowserToLastFolder(const std::string& folder);
+    void LeaveVanishedFolder();
+    void SetFileFilter(const std::string& filter);
 };
 
 extern TForm1* Form1;

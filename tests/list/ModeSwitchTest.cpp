@@ -44,54 +44,82 @@ struct Switch {
     int to;
 };
 
-class ModeSwitchTableTest : public ModeSwitchTest, public testing::WithParamInterface<Switch> {};
+class ModeSwitchTableTest : public ModeSwitchTest, public testing::WithParamInterface<Switch> {
+protected:
+    // Starts in the mode left, browsing fromFolder with a list that has a selection, so that
+    // Delete is enabled; the mode entered has toFolder stored as its last folder.
+    void StartInTheModeLeft()
+    {
+        Store("location", start.MakeDir("wp3") + "/");
+        Store("locenc", start.MakeDir("l3") + "/");
+        Start();
+        if (from != 0)
+            Form1->TabSet1->ClickTab(from);
+        for (const char* name : LastValues)
+            Store(name, "");
+        Store(LastValues[to], toFolder);
+        Form1->DirectoryListBox1->setDirectory(fromFolder);
+        FillList();
+        Form1->ListBox1->ClickItem(0);
+        ASSERT_TRUE(Form1->BitBtn3->enabled());
+    }
+
+    void ExpectTheModeEntered(const std::string& storedForTheModeLeft)
+    {
+        const ModeView& entered = Modes[to];
+        for (int mode = 0; mode < 3; ++mode)
+            EXPECT_EQ(Stored(LastValues[mode]), mode == from ? storedForTheModeLeft : mode == to ? toFolder : "")
+                << LastValues[mode];
+        EXPECT_EQ(Form1->DirectoryListBox1->directory(), toFolder);
+        EXPECT_EQ(Form1->playing->caption(), entered.caption);
+        EXPECT_EQ(Form1->Edit1->visible(), entered.edit1Visible);
+        if (entered.toolValue) {
+            EXPECT_EQ(Form1->Edit1->text(), Stored(entered.toolValue));
+            EXPECT_TRUE(Form1->ToolLocated);
+        } else {
+            EXPECT_FALSE(Form1->ToolLocated);
+        }
+        EXPECT_EQ(Form1->play->visible(), to == 0);
+        EXPECT_EQ(Form1->playmid->visible(), to == 1);
+        EXPECT_EQ(Form1->encode->visible(), to == 2);
+        for (TControl* button : {(TControl*)Form1->play, (TControl*)Form1->encode, (TControl*)Form1->playmid,
+                                 (TControl*)Form1->BitBtn1, (TControl*)Form1->BitBtn3})
+            EXPECT_FALSE(button->enabled());
+        EXPECT_EQ(Form1->ListBox1->items().count(), 0);
+        EXPECT_EQ(Form1->FileListBox1->mask(), entered.mask);
+        EXPECT_EQ(Form1->OpenDialog1->filter(), entered.dialogFilter);
+        EXPECT_EQ(Form1->SaveDialog1->filter(), entered.dialogFilter);
+        EXPECT_EQ(Form1->Timer1->enabled(), entered.timer);
+        EXPECT_EQ(Form1->Edit2->text(), std::to_string(to));
+        EXPECT_EQ(Form1->TabSet1->tabIndex(), to);
+    }
+
+    const int from = GetParam().from;
+    const int to = GetParam().to;
+    const std::string fromFolder = start.MakeDir("from");
+    const std::string toFolder = start.MakeDir("to");
+};
 
 TEST_P(ModeSwitchTableTest, SetsUpTheModeEnteredAndStoresOnlyTheFolderOfTheModeLeft)
 {
-    const auto [from, to] = GetParam();
-    const ModeView& entered = Modes[to];
-    const std::string fromFolder = start.MakeDir("from");
-    const std::string toFolder = start.MakeDir("to");
-    Store("location", start.MakeDir("wp3") + "/");
-    Store("locenc", start.MakeDir("l3") + "/");
-    Start();
-    if (from != 0)
-        Form1->TabSet1->ClickTab(from);
-    for (const char* name : LastValues)
-        Store(name, "");
-    Store(LastValues[to], toFolder);
-    Form1->DirectoryListBox1->setDirectory(fromFolder);
-    FillList();
-
+    ASSERT_NO_FATAL_FAILURE(StartInTheModeLeft());
     Form1->TabSet1->ClickTab(to);
-
-    for (int mode = 0; mode < 3; ++mode)
-        EXPECT_EQ(Stored(LastValues[mode]), mode == from ? fromFolder : mode == to ? toFolder : "")
-            << LastValues[mode];
-    EXPECT_EQ(Form1->DirectoryListBox1->directory(), toFolder);
-    EXPECT_EQ(Form1->playing->caption(), entered.caption);
-    EXPECT_EQ(Form1->Edit1->visible(), entered.edit1Visible);
-    if (entered.toolValue) {
-        EXPECT_EQ(Form1->Edit1->text(), Stored(entered.toolValue));
-        EXPECT_TRUE(Form1->ToolLocated);
-    } else {
-        EXPECT_FALSE(Form1->ToolLocated);
-    }
-    EXPECT_EQ(Form1->play->visible(), to == 0);
-    EXPECT_EQ(Form1->playmid->visible(), to == 1);
-    EXPECT_EQ(Form1->encode->visible(), to == 2);
-    for (TControl* button : {(TControl*)Form1->play, (TControl*)Form1->encode, (TControl*)Form1->playmid,
-                             (TControl*)Form1->BitBtn1, (TControl*)Form1->BitBtn3})
-        EXPECT_FALSE(button->enabled());
-    EXPECT_EQ(Form1->ListBox1->items().count(), 0);
-    EXPECT_EQ(Form1->FileListBox1->mask(), entered.mask);
-    EXPECT_EQ(Form1->OpenDialog1->filter(), entered.dialogFilter);
-    EXPECT_EQ(Form1->SaveDialog1->filter(), entered.dialogFilter);
-    EXPECT_EQ(Form1->Timer1->enabled(), entered.timer);
-    EXPECT_EQ(Form1->Edit2->text(), std::to_string(to));
-    EXPECT_EQ(Form1->TabSet1->tabIndex(), to);
+    ExpectTheModeEntered(fromFolder);
     for (const auto& box : MessageBoxes())
         ADD_FAILURE() << box.text;
+}
+
+// A mode switch always completes: the browsed folder removed under the browser is reported once,
+// the nearest folder still there is stored for the mode left, and every step of the switch runs.
+TEST_P(ModeSwitchTableTest, WithTheBrowsedFolderGoneReportsOnceAndCompletes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheModeLeft());
+    std::filesystem::remove_all(fromFolder);
+    Form1->TabSet1->ClickTab(to);
+    ExpectTheModeEntered(start.path());
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "File not found.");
+    EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTransitions, ModeSwitchTableTest,
