@@ -48,12 +48,19 @@ void TLabel::setAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
 void TLabel::setWordWrap(bool wordWrap) { label()->setWordWrap(wordWrap); }
 
-TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit) {}
+TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit)
+{
+    QObject::connect(edit(), &QLineEdit::textEdited, edit(), [this](const QString& text) { text_ = text.toStdString(); });
+}
 
 QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
 
-std::string TEdit::text() const { return edit()->text().toStdString(); }
-void TEdit::setText(const std::string& text) { edit()->setText(QString::fromStdString(text)); }
+void TEdit::setText(const std::string& text)
+{
+    text_ = text;
+    edit()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
 bool TEdit::readOnly() const { return edit()->isReadOnly(); }
 void TEdit::setReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
 

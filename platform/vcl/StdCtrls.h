@@ -21,16 +21,19 @@ private:
     bool autoSize_ = true;
 };
 
+// The text is bytes, shown as UTF-8 as well as the display can: a text set and read back is the
+// same bytes until the user edits it.
 class TEdit : public TControl {
 public:
     explicit TEdit(TWinControl* parent);
-    std::string text() const;
+    std::string text() const { return text_; }
     void setText(const std::string& text);
     bool readOnly() const;
     void setReadOnly(bool readOnly);
 
 private:
     QLineEdit* edit() const;
+    std::string text_;
 };
 
 class TButton : public TControl {
