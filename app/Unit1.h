@@ -84,6 +84,7 @@ private:
     void CreateControls();
     void CreateMenu();
     void ConnectEvents();
+    void LinkFileList();
     void WriteLastFolderOfMode(TRegistry& Reg, const std::string& mode);
     void EnterMp3PlayMode();
     void EnterMultiMediaPlayMode();
