@@ -72,10 +72,13 @@ TEST_F(ListFilesTest, AnEmptyListSavesAsAnEmptyFileReplacingAnyOld)
 }
 
 struct ExtensionCase {
+    const char* name;
     int mode;
     const char* typed;
     const char* saved;
 };
+
+void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveExtensionTest : public ListFilesTest, public testing::WithParamInterface<ExtensionCase> {};
 
@@ -92,18 +95,21 @@ TEST_P(SaveExtensionTest, TheModesExtensionIsAddedWhenTheFilesOwnNameHasNoDot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SaveExtensionTest,
-                         testing::Values(ExtensionCase{0, "party", "party.m3u"},
-                                         ExtensionCase{1, "party", "party.m3m"},
-                                         ExtensionCase{2, "party", "party.m3e"},
-                                         ExtensionCase{0, "party.txt", "party.txt"},
-                                         ExtensionCase{1, "party.m3u", "party.m3u"},
-                                         ExtensionCase{0, "My.Lists/party", "My.Lists/party.m3u"}));
+                         testing::Values(ExtensionCase{"NoDotMode0", 0, "party", "party.m3u"},
+                                         ExtensionCase{"NoDotMode1", 1, "party", "party.m3m"},
+                                         ExtensionCase{"NoDotMode2", 2, "party", "party.m3e"},
+                                         ExtensionCase{"OwnExtension", 0, "party.txt", "party.txt"},
+                                         ExtensionCase{"AnotherModesExtension", 1, "party.m3u", "party.m3u"},
+                                         ExtensionCase{"DotInAFolderName", 0, "My.Lists/party", "My.Lists/party.m3u"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct ReadingCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> items;
 };
+
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadingRulesTest : public ListFilesTest, public testing::WithParamInterface<ReadingCase> {};
 
@@ -196,6 +202,8 @@ struct FailureCase {
     const char* path; // below the start folder
     const char* text;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ListFileFailureTest : public ListFilesTest, public testing::WithParamInterface<FailureCase> {};
 

@@ -44,6 +44,9 @@ struct Switch {
     int to;
 };
 
+std::string CaseName(const Switch& s) { return "From" + std::to_string(s.from) + "To" + std::to_string(s.to); }
+void PrintTo(const Switch& s, std::ostream* os) { *os << CaseName(s); }
+
 class ModeSwitchTableTest : public ModeSwitchTest, public testing::WithParamInterface<Switch> {
 protected:
     // Starts in the mode left, browsing fromFolder with a list that has a selection, so that
@@ -125,9 +128,7 @@ TEST_P(ModeSwitchTableTest, WithTheBrowsedFolderGoneReportsOnceAndCompletes)
 INSTANTIATE_TEST_SUITE_P(AllTransitions, ModeSwitchTableTest,
                          testing::Values(Switch{0, 1}, Switch{0, 2}, Switch{1, 0}, Switch{1, 2}, Switch{2, 0},
                                          Switch{2, 1}),
-                         [](const auto& info) {
-                             return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
-                         });
+                         [](const auto& info) { return CaseName(info.param); });
 
 // Only a click changes the mode: the wheel over the tab row, Tab through the window and the arrow
 // keys leave the mode, the list and the hive as they were.

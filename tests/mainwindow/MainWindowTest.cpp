@@ -161,6 +161,8 @@ struct CloseCase {
     const char* written;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << "Mode" << c.mode; }
+
 class ClosingTest : public MainWindowTest, public testing::WithParamInterface<CloseCase> {};
 
 // Both ways of closing write the last folder of the mode in Edit2, and no other value.
