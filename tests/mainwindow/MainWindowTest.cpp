@@ -4,6 +4,7 @@
 #include "tests/support/SonvaleFixture.h"
 
 #include <QApplication>
+#include <QTest>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -233,8 +234,11 @@ TEST_F(MainWindowTest, OptionsAndAboutAreShownWithoutBeingModal)
     EXPECT_TRUE(Form3->visible());
     EXPECT_FALSE(Form3->widget()->isModal());
     Form1->About1->Click();
+    Form1->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->widget()));
     Form1->About1->Click();
     EXPECT_EQ(VisibleWindowsNamed("About"), 1);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(AboutBox->widget())) << "shown again, the About box comes to the front";
     EXPECT_TRUE(Form1->visible());
 }
 
