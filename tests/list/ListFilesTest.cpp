@@ -1,5 +1,6 @@
 // Saving and loading list files: the format, the reading rules, extensions and failures.
 
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <random>
@@ -227,6 +228,25 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"SaveInMissingFolder", true, "nowhere/a.m3u", "Invalid filename."},
                     FailureCase{"SaveOntoAFolder", true, "folder.m3u", "File access denied."}),
     [](const auto& info) { return info.param.name; });
+
+// A save that fails leaves the old list as it was: the error is shown, and nothing half written
+// stays behind.
+TEST_F(ListFilesTest, ASaveThatFindsTheDiskFullReportsItAndKeepsTheOldList)
+{
+    const SmallFileSystem small;
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNotMounted();
+    const std::string old = small.folder().WriteFile("party.m3u", "old\r\n");
+    Start();
+    for (int i = 0; i < 2000; ++i)
+        Form1->ListBox1->items().Add("/music/a folder with a long name/track " + std::to_string(i) + ".mp3");
+    SaveAs(old);
+    ExpectErrorBox("Disk full.");
+    EXPECT_EQ(ReadFile(old), "old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small.folder().path()),
+                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(Form1->ListBox1->items().count(), 2000);
+}
 
 // Only a regular file is loaded, and none larger than a list can be: a pipe is refused without
 // waiting for a writer, a device without reading it, and nothing of either reaches the list.

@@ -3,13 +3,12 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -108,27 +107,12 @@ TEST_F(TextFileWriterTest, WhatCannotBeReplacedIsRefusedAndLeftAlone)
     EXPECT_EQ(ReadFile(target), "old\r\n");
 }
 
-// A folder on a file system of 64 KiB of its own; the test is skipped where mounting is not allowed.
-class FullDiskTest : public TextFileWriterTest {
-protected:
-    void SetUp() override
-    {
-        if (mount("tmpfs", small.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-            GTEST_SKIP() << "mounting a small file system needs root: " << std::strerror(errno);
-        mounted = true;
-    }
-    void TearDown() override
-    {
-        if (mounted)
-            umount2(small.path().c_str(), MNT_DETACH);
-    }
-    TempDir small;
-    bool mounted = false;
-};
-
-TEST_F(FullDiskTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile)
+TEST_F(TextFileWriterTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile)
 {
-    const std::string list = small.WriteFile("list.m3u", "old\r\n");
+    const SmallFileSystem small;
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNotMounted();
+    const std::string list = small.folder().WriteFile("list.m3u", "old\r\n");
     TextFileWriter writer(list);
     for (int i = 0; i < 4000; ++i)
         writer.WriteLine("/music/a rather long folder name/and a long file name " + std::to_string(i) + ".mp3");
@@ -140,7 +124,7 @@ TEST_F(FullDiskTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile)
         EXPECT_EQ(error.Message(), "Disk full");
     }
     EXPECT_EQ(ReadFile(list), "old\r\n");
-    EXPECT_EQ(Names(small.path()), (std::vector<std::string>{"list.m3u"}));
+    EXPECT_EQ(Names(small.folder().path()), (std::vector<std::string>{"list.m3u"}));
 }
 
 TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)
