@@ -9,6 +9,8 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/vcl/Application.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string ReadOrReport(TRegistry& Reg, const char* name)
@@ -18,7 +20,10 @@ std::string ReadOrReport(TRegistry& Reg, const char* name)
     return text;
 }
 
-std::string ParentFolder(const std::string& folder) { return folder.substr(0, std::max<size_t>(folder.find_last_of('/'), 1)); }
+std::string ParentFolder(const std::string& folder)
+{
+    return folder.substr(0, std::max<size_t>(folder.find_last_of('/'), 1));
+}
 
 } // namespace
 

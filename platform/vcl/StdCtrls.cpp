@@ -50,7 +50,8 @@ void TLabel::setWordWrap(bool wordWrap) { label()->setWordWrap(wordWrap); }
 
 TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit)
 {
-    QObject::connect(edit(), &QLineEdit::textEdited, edit(), [this](const QString& text) { text_ = text.toStdString(); });
+    QObject::connect(edit(), &QLineEdit::textEdited, edit(),
+                     [this](const QString& text) { text_ = text.toStdString(); });
 }
 
 QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
