@@ -27,6 +27,7 @@ protected:
 
 TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
 {
+    label()->setTextFormat(Qt::PlainText);
     static_cast<Label*>(label())->onFontChange = [this] {
         if (autoSize_)
             label()->resize(label()->sizeHint());
@@ -35,11 +36,10 @@ TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
 
 QLabel* TLabel::label() const { return static_cast<QLabel*>(widget()); }
 
-std::string TLabel::caption() const { return label()->text().toStdString(); }
-
 void TLabel::setCaption(const std::string& caption)
 {
-    label()->setText(QString::fromStdString(caption));
+    caption_ = caption;
+    label()->setText(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
     if (autoSize_)
         label()->resize(label()->sizeHint());
 }

@@ -7,10 +7,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// A label's caption is plain text, kept as bytes like an edit's text.
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
-    std::string caption() const;
+    std::string caption() const { return caption_; }
     void setCaption(const std::string& caption);
     // An auto-sized label takes the size of its text whenever the text changes.
     void setAutoSize(bool autoSize);
@@ -18,6 +19,7 @@ public:
 
 private:
     QLabel* label() const;
+    std::string caption_;
     bool autoSize_ = true;
 };
 
