@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(AllTransitions, ModeSwitchTableTest,
                                          Switch{2, 1}),
                          [](const auto& info) { return CaseName(info.param); });
 
-// Only a click changes the mode: the wheel over the tab row, Tab through the window and the arrow
-// keys leave the mode, the list and the hive as they were.
+// Only a click changes the mode: the wheel and the other mouse buttons over the tab row, Tab
+// through the window and the arrow keys leave the mode, the list and the hive as they were.
 TEST_F(ModeSwitchTest, NeitherTheWheelNorTheKeysChangeTheMode)
 {
     Start();
@@ -155,6 +155,8 @@ TEST_F(ModeSwitchTest, NeitherTheWheelNorTheKeysChangeTheMode)
     }
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_PageDown})
         QTest::keyClick(row, key);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseClick(row, button, {}, row->tabRect(2).center());
 
     EXPECT_EQ(Form1->TabSet1->tabIndex(), 0);
     EXPECT_EQ(Form1->Edit2->text(), "0");
