@@ -21,6 +21,10 @@ std::string ReadOrReport(TRegistry& Reg, const char* name)
 
 void TForm1::TabSet1Click(TObject*)
 {
+    Application->RunHandler([this] {
+        if (!Player->fileName().empty())
+            Player->Stop();
+    });
     playing->setCaption("");
     BitBtn3->setEnabled(false);
     switch (TabSet1->tabIndex()) {
@@ -82,6 +86,7 @@ void TForm1::EnterMultiMediaPlayMode()
     BitBtn1->setEnabled(false);
     Edit2->setText("1");
     Edit1->Hide();
+    Player->setFileName("");
     ToolLocated = false;
 }
 
