@@ -154,6 +154,8 @@ void TGstDevice::Open(const std::string& fileName, TMciDeviceType type)
         outcome = TMciError::NoAudioOutput;
     std::lock_guard lock(mutex_);
     opening_ = false;
+    if (outcome != TMciError::None && !missing_.empty())
+        outcome = TMciError::DecoderMissing;
     if (outcome != TMciError::None)
         throw EMciOpenError(outcome, missing_);
 }
@@ -227,9 +229,7 @@ TMciError TGstDevice::ErrorOf(GstMessage* message)
     GError* error = nullptr;
     gst_message_parse_error(message, &error, nullptr);
     TMciError code = TMciError::FileNotUnderstood;
-    if (error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_CODEC_NOT_FOUND)
-        code = TMciError::DecoderMissing;
-    else if (error->domain == GST_RESOURCE_ERROR && IsInside(GST_MESSAGE_SRC(message), audioSink_))
+    if (error->domain == GST_RESOURCE_ERROR && IsInside(GST_MESSAGE_SRC(message), audioSink_))
         code = TMciError::NoAudioOutput;
     g_error_free(error);
     return code;
