@@ -52,8 +52,9 @@ GstElement* BarePlaybin(const std::string& path, GstState state)
 {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
-    g_object_set(playbin, "uri", uri, "audio-sink", gst_parse_bin_from_description(getenv("SONVALE_AUDIO_SINK"), TRUE, nullptr),
-                 "video-sink", gst_parse_bin_from_description(getenv("SONVALE_VIDEO_SINK"), TRUE, nullptr), nullptr);
+    g_object_set(playbin, "uri", uri, "audio-sink",
+                 gst_parse_bin_from_description(getenv("SONVALE_AUDIO_SINK"), TRUE, nullptr), "video-sink",
+                 gst_parse_bin_from_description(getenv("SONVALE_VIDEO_SINK"), TRUE, nullptr), nullptr);
     g_free(uri);
     g_signal_connect(playbin, "element-setup", G_CALLBACK(SetUpElement), nullptr);
     gst_element_set_state(playbin, state);

@@ -145,13 +145,16 @@ TEST_P(OpenFailureTest, RaisesItsTextAndLeavesNoDeviceOpen)
         EXPECT_EQ(error.Message(), GetParam().text);
     }
     EXPECT_FALSE(player->deviceOpen());
-    for (auto command : {&TMediaPlayer::Play, &TMediaPlayer::Stop})
-        EXPECT_THROW(
-            try { (player->*command)(); } catch (const EMCIDeviceError& error) {
-                EXPECT_EQ(error.Message(), "No MCI device open");
-                throw;
-            },
-            EMCIDeviceError);
+    const std::function<void()> commands[] = {[this] { player->Play(); }, [this] { player->Stop(); }};
+    for (const auto& command : commands) {
+        std::string text;
+        try {
+            command();
+        } catch (const EMCIDeviceError& error) {
+            text = error.Message();
+        }
+        EXPECT_EQ(text, "No MCI device open");
+    }
     EXPECT_NO_THROW(player->Close());
 }
 
