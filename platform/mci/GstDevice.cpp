@@ -166,12 +166,15 @@ void TGstDevice::BuildPipeline(const std::string& fileName, TMciDeviceType type)
     g_object_set(pipeline_, "uri", uri, nullptr);
     g_free(uri);
     audioSink_ = MakeAudioSink();
+    if (!audioSink_)
+        throw EMciOpenError(TMciError::NoAudioOutput);
     g_object_set(pipeline_, "audio-sink", audioSink_, nullptr);
     WatchBuffers(audioSink_, &gotBuffer_);
     if (HasVideo(type)) {
-        GstElement* videoSink = MakeVideoSink();
-        g_object_set(pipeline_, "video-sink", videoSink, nullptr);
-        WatchBuffers(videoSink, &gotBuffer_);
+        if (GstElement* videoSink = MakeVideoSink()) {
+            g_object_set(pipeline_, "video-sink", videoSink, nullptr);
+            WatchBuffers(videoSink, &gotBuffer_);
+        }
     } else {
         g_object_set(pipeline_, "flags", AudioOnlyFlags, nullptr);
     }

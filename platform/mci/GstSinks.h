@@ -4,6 +4,7 @@
 
 #include <gst/gst.h>
 
+// Null when the description does not parse.
 GstElement* MakeAudioSink();
 GstElement* MakeVideoSink();
 // The automatic audio sink falls back to a silent one when no audio output opens.
