@@ -60,6 +60,8 @@ public:
 
     // The tool folder of the current mode is known.
     bool ToolLocated = false;
+    // The playing caption for which multimedia playback was last started.
+    std::string LastStarted;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -80,6 +82,10 @@ public:
     void SaveList1Click(TObject* Sender);
     void LoadList1Click(TObject* Sender);
 
+    void playmidClick(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void PlayerNotify(TObject* Sender);
+
 private:
     void CreateControls();
     void CreateMenu();
@@ -95,3 +101,6 @@ private:
 };
 
 extern TForm1* Form1;
+
+// Opens the list's first item in the player, taking it out of the list when remove is true.
+void OpenNextMedia(bool remove);

@@ -212,4 +212,8 @@ void TForm1::ConnectEvents()
 
     LoadList1->OnClick = [this](TObject* Sender) { LoadList1Click(Sender); };
     SaveList1->OnClick = [this](TObject* Sender) { SaveList1Click(Sender); };
+
+    playmid->OnClick = [this](TObject* Sender) { playmidClick(Sender); };
+    Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+    Player->OnNotify = [this](TObject* Sender) { PlayerNotify(Sender); };
 }

@@ -29,6 +29,10 @@ std::string ParentFolder(const std::string& folder)
 
 void TForm1::TabSet1Click(TObject*)
 {
+    Application->RunHandler([this] {
+        if (!Player->fileName().empty())
+            Player->Stop();
+    });
     playing->setCaption("");
     BitBtn3->setEnabled(false);
     LeaveVanishedFolder();
@@ -91,6 +95,7 @@ void TForm1::EnterMultiMediaPlayMode()
     BitBtn1->setEnabled(false);
     Edit2->setText("1");
     Edit1->Hide();
+    Player->setFileName("");
     ToolLocated = false;
 }
 
