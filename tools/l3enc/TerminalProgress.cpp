@@ -7,19 +7,27 @@
 bool RunOnTerminal(Mp3Encoder& encoder, const std::string& name)
 {
     int shown = -1;
-    while (encoder.Step()) {
-        if (CancelRequested()) {
-            std::fputc('\n', stderr);
-            return false;
-        }
-        const int percent = static_cast<int>(encoder.progress() * 100);
-        if (percent != shown) {
+    const auto show = [&](int percent) {
+        if (percent != shown)
             std::fprintf(stderr, "\r%s: %3d %%", name.c_str(), percent);
-            shown = percent;
+        shown = percent;
+    };
+    // Whatever follows the progress line starts a line of its own.
+    const auto endLine = [&] {
+        if (shown >= 0)
+            std::fputc('\n', stderr);
+    };
+    try {
+        while (encoder.Step()) {
+            if (CancelRequested())
+                return endLine(), false;
+            show(static_cast<int>(encoder.progress() * 100));
         }
+    } catch (...) {
+        endLine();
+        throw;
     }
-    if (shown != 100)
-        std::fprintf(stderr, "\r%s: 100 %%", name.c_str());
-    std::fputc('\n', stderr);
+    show(100);
+    endLine();
     return true;
 }
