@@ -30,8 +30,10 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
 {
     if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY"))
         return nullptr;
+    // The named display's platform, falling back to offscreen rather than ending the run.
     if (!Named("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
+        qputenv("QT_QPA_PLATFORM", QByteArray(Named("WAYLAND_DISPLAY") ? "wayland;" : "") +
+                                       (Named("DISPLAY") ? "xcb;" : "") + "offscreen");
     auto application = std::make_unique<QApplication>(argc, argv);
     if (QApplication::platformName() == QLatin1String("offscreen"))
         application.reset();

@@ -23,9 +23,15 @@ GstElement* AudioSink()
     return sink;
 }
 
+GstElement* MakePlaybin()
+{
+    gst_init(nullptr, nullptr);
+    return gst_element_factory_make("playbin", nullptr);
+}
+
 } // namespace
 
-AudioPlayer::AudioPlayer() : playbin_(gst_element_factory_make("playbin", nullptr))
+AudioPlayer::AudioPlayer() : playbin_(MakePlaybin())
 {
     if (!playbin_)
         throw std::runtime_error("GStreamer has no playbin");

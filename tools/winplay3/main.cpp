@@ -10,14 +10,11 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <gst/gst.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    gst_init(&argc, &argv);
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "winplay3.exe: usage: winplay3.exe LISTFILE\n");
