@@ -99,7 +99,7 @@ void AudioPlayer::Open(const std::string& path)
     if (!uri) {
         // No pipeline is started, so no bus message will say so.
         QMetaObject::invokeMethod(
-            this, [this, generation = generation_] {
+            this, [this, generation = generation_.load()] {
                 if (generation == generation_ && OnError)
                     OnError("not a file name");
             },

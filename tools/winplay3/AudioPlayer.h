@@ -6,6 +6,7 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,8 +37,9 @@ private:
     void Handle(GstMessage* message, unsigned generation);
 
     GstElement* playbin_;
-    // Counts the opened files, so a message about an earlier one is dropped.
-    unsigned generation_ = 0;
+    // Counts the opened files, so a message about an earlier one is dropped. Read on the
+    // streaming threads.
+    std::atomic<unsigned> generation_ = 0;
     bool opened_ = false;
     bool playing_ = false;
 };
