@@ -23,6 +23,15 @@ GstElement* AudioSink()
     return sink;
 }
 
+std::string ErrorText(GstMessage* message)
+{
+    GError* error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    const std::string text = error ? error->message : "";
+    g_clear_error(&error);
+    return text;
+}
+
 GstElement* MakePlaybin()
 {
     gst_init(nullptr, nullptr);
@@ -67,24 +76,16 @@ GstBusSyncReply AudioPlayer::Forward(GstBus*, GstMessage* message, gpointer self
 
 void AudioPlayer::Handle(GstMessage* message, unsigned generation)
 {
-    const bool current = generation == generation_;
-    if (current && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-        GError* error = nullptr;
-        gst_message_parse_error(message, &error, nullptr);
-        const std::string reason = error ? error->message : "";
-        g_clear_error(&error);
-        gst_message_unref(message);
-        Stop();
-        if (OnError)
-            OnError(reason);
-        return;
-    }
+    const bool failed = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
+    const std::string reason = failed ? ErrorText(message) : "";
     gst_message_unref(message);
-    if (current) {
-        playing_ = false;
-        if (OnEnd)
-            OnEnd();
-    }
+    if (generation != generation_)
+        return;
+    Stop();
+    if (failed && OnError)
+        OnError(reason);
+    if (!failed && OnEnd)
+        OnEnd();
 }
 
 void AudioPlayer::Open(const std::string& path)
