@@ -71,6 +71,7 @@ TEST_F(PlayerWindowTest, PauseHoldsThePlaceAndStopGoesBackToTheStart)
 
     Button(window, QStringLiteral("Pause"))->click();
     ASSERT_NE(Button(window, QStringLiteral("Play")), nullptr);
+    QTest::qWait(300); // a tick of the clock shows where it paused
     const QString paused = Time(window);
     QTest::qWait(1200);
     EXPECT_EQ(Time(window), paused);
