@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the folder browser, the list, the mode tabs, the action buttons and the menu.
 
+#include "components/appexec/AppExec.h"
 #include "platform/mci/MediaPlayer.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Decorative.h"
@@ -13,6 +14,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Tabs.h"
 #include "platform/vcl/Timer.h"
+
+#include <memory>
 
 class TRegistry;
 
@@ -57,9 +60,12 @@ public:
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     TTimer* Timer1;
+    std::unique_ptr<TAppExec> AppExec1;
 
     // The tool folder of the current mode is known.
     bool ToolLocated = false;
+    // The number of list items taken by the last PLAY or Encode press.
+    int BatchCount = 0;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -80,6 +86,9 @@ public:
     void SaveList1Click(TObject* Sender);
     void LoadList1Click(TObject* Sender);
 
+    void playClick(TObject* Sender);
+    void encodeClick(TObject* Sender);
+
 private:
     void CreateControls();
     void CreateMenu();
@@ -89,6 +98,9 @@ private:
     void EnterMultiMediaPlayMode();
     void EnterEncodeMode();
     void MoveBrowserToLastFolder(const std::string& folder);
+    bool HandListToPlayer();
+    void EncodeBatch(const std::string& OutputFolder);
+    bool EncodeItem(const std::string& InputPath, const std::string& OutputFolder);
 };
 
 extern TForm1* Form1;

@@ -125,6 +125,8 @@ void TForm1::CreateControls()
     Timer1 = new TTimer(this);
     Timer1->setInterval(2000);
 
+    AppExec1 = std::make_unique<TAppExec>();
+
     DriveComboBox1->setDirList(DirectoryListBox1);
     DirectoryListBox1->setFileList(FileListBox1);
     FilterComboBox1->setFileList(FileListBox1);
@@ -186,4 +188,7 @@ void TForm1::ConnectEvents()
 
     LoadList1->OnClick = [this](TObject* Sender) { LoadList1Click(Sender); };
     SaveList1->OnClick = [this](TObject* Sender) { SaveList1Click(Sender); };
+
+    play->OnClick = [this](TObject* Sender) { playClick(Sender); };
+    encode->OnClick = [this](TObject* Sender) { encodeClick(Sender); };
 }
