@@ -52,8 +52,14 @@ TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit) {}
 
 QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
 
-std::string TEdit::text() const { return edit()->text().toStdString(); }
-void TEdit::setText(const std::string& text) { edit()->setText(QString::fromStdString(text)); }
+std::string TEdit::text() const { return edit()->text() == shown_ ? bytes_ : edit()->text().toStdString(); }
+
+void TEdit::setText(const std::string& text)
+{
+    bytes_ = text;
+    shown_ = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    edit()->setText(shown_);
+}
 bool TEdit::readOnly() const { return edit()->isReadOnly(); }
 void TEdit::setReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
 

@@ -24,6 +24,7 @@ private:
 class TEdit : public TControl {
 public:
     explicit TEdit(TWinControl* parent);
+    // The bytes set are given back unchanged, invalid UTF-8 included, until the user edits them.
     std::string text() const;
     void setText(const std::string& text);
     bool readOnly() const;
@@ -31,6 +32,8 @@ public:
 
 private:
     QLineEdit* edit() const;
+    std::string bytes_;
+    QString shown_;
 };
 
 class TButton : public TControl {

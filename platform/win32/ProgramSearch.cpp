@@ -16,7 +16,7 @@ bool IsFile(const std::string& path)
 std::optional<std::string> SearchProgram(const std::string& name)
 {
     if (name.find('/') != std::string::npos)
-        return name;
+        return name.starts_with('-') ? "./" + name : name;
     if (name.empty())
         return std::nullopt;
     if (IsFile("./" + name))

@@ -1,11 +1,13 @@
 #pragma once
 // Stand-ins for the outside programs: shell scripts that log how they were started (their
 // argument vector, current folder, process and session, the files their descriptors hold and
-// one environment value) to a log file, one record after another.
+// one environment value) to a log file, one record after another: each record is appended in one
+// write, so programs running at once do not mix theirs.
 
 #include "tests/support/TempDir.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -35,7 +37,9 @@ inline void WriteTool(const std::string& path, const std::string& log, const std
                                "  printf '%s\\0%s\\0' \"$$\" \"$6\"\n"
                                "  printf '%s\\0' \"$(for fd in /proc/$$/fd/*; do readlink \"$fd\"; done)\"\n"
                                "  printf '%s\\0' \"$SONVALE_TEST_MARK\"\n"
-                               "} >> '" + log + "'\n" + then + "\n";
+                               "} > '" + log + "'.$$\n"
+                               "cat '" + log + "'.$$ >> '" + log + "'\n"
+                               "rm '" + log + "'.$$\n" + then + "\n";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     WriteFileOver(path, script);
     ::chmod(path.c_str(), 0755);
@@ -51,7 +55,7 @@ inline std::vector<ToolRun> ReadRuns(const std::string& log)
     for (size_t i = 0; i + 1 < fields.size();) {
         ToolRun run;
         run.program = fields[i++];
-        const size_t count = std::stoul(fields[i++]);
+        const size_t count = std::strtoul(fields[i++].c_str(), nullptr, 10);
         for (size_t a = 0; a < count && i < fields.size(); ++a)
             run.arguments.push_back(fields[i++]);
         if (i + 5 > fields.size())
