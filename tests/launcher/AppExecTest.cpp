@@ -130,14 +130,20 @@ TEST_F(AppExecTest, WaitBlocksUntilTheProgramEndsAndSetsErrNoToZero)
 TEST_F(AppExecTest, WithoutWaitExecuteReturnsWhileTheProgramRuns)
 {
     const std::string release = dir / "release";
-    WriteTool(dir / "blocked", log, "while [ ! -e '" + release + "' ]; do sleep 0.01; done; : > '" + dir / "ended" + "'");
+    const std::string ended = dir / "ended";
+    WriteTool(dir / "blocked", log,
+              "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done; : > '" +
+                  ended + "'");
     AppExec1.setExeName(dir / "blocked");
     AppExec1.setChangeDir(false);
     AppExec1.Execute();
-    EXPECT_FALSE(std::filesystem::exists(dir / "ended"));
+    EXPECT_FALSE(std::filesystem::exists(ended));
     EXPECT_EQ(AppExec1.ErrNo(), -1);
     WriteFileOver(release, "");
-    EXPECT_EQ(AwaitRuns(log, 1).size(), 1u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(ended) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(ended));
 }
 
 TEST_F(AppExecTest, ChangeDirWithAnEmptyPathLeavesTheFolderAlone)

@@ -83,7 +83,7 @@ TEST_F(ProcessTest, ABareNameIsLookedUpInTheCurrentFolderThenInPath)
     WriteTool(dir / "bin/tool", dir / "bin.log");
     WriteTool(dir / "bin/other", dir / "other.log");
     const std::string savedPath = getenv("PATH");
-    setenv("PATH", ("/nowhere:" + dir / "bin").c_str(), 1);
+    setenv("PATH", ("/nowhere:" + dir / "bin" + ":" + savedPath).c_str(), 1);
     ASSERT_TRUE(SetCurrentDirectoryA((dir / "here").c_str()));
     const bool startedTool = Run("tool");
     const bool startedOther = Run("other");
