@@ -70,13 +70,12 @@ void TForm1::EncodeBatch(const std::string& OutputFolder)
     BatchCount = ListBox1->items().count();
     AppExec1->setExeName(Edit1->text() + "l3enc.exe");
     AppExec1->setExePath(Edit1->text());
-    std::vector<int> ran;
+    std::vector<std::string> kept;
     for (int i = 0; i < BatchCount; ++i) {
-        if (EncodeItem(ListBox1->items()[i], OutputFolder))
-            ran.push_back(i);
+        if (!EncodeItem(ListBox1->items()[i], OutputFolder))
+            kept.push_back(ListBox1->items()[i]);
     }
-    for (auto i = ran.rbegin(); i != ran.rend(); ++i)
-        ListBox1->items().Delete(*i);
+    ListBox1->items().Assign(kept); // the items that ran leave the list, in one change
 }
 
 bool TForm1::EncodeItem(const std::string& InputPath, const std::string& OutputFolder)
