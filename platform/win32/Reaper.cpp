@@ -2,12 +2,10 @@
 
 #include "platform/win32/PidFd.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <sys/wait.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -34,7 +32,7 @@ public:
     {
         if (::waitpid(pid, nullptr, WNOHANG) != 0)
             return;
-        const int pidfd = OpenPidFd(pid);
+        const int pidfd = wake_[1] < 0 ? -1 : OpenPidFd(pid);
         if (pidfd < 0) {
             std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
             return;
@@ -48,11 +46,13 @@ public:
     }
 
 private:
+    // Without its wake-up pipe the reaper gives each process a thread that waits for it.
     Reaper()
     {
-        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
-            throw std::system_error(errno, std::generic_category());
-        std::thread([this] { Run(); }).detach();
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) == 0)
+            std::thread([this] { Run(); }).detach();
+        else
+            wake_[0] = wake_[1] = -1;
     }
 
     [[noreturn]] void Run()
