@@ -67,7 +67,8 @@ BOOL CreateProcessA(const char* applicationName, char* commandLine, const void*,
     argv.push_back(nullptr);
     SpawnSettings settings((creationFlags & CREATE_NEW_CONSOLE) != 0);
     pid_t pid;
-    const int error = posix_spawn(&pid, program->c_str(), &settings.actions, &settings.attributes, argv.data(), environ);
+    const int error =
+        posix_spawn(&pid, program->c_str(), &settings.actions, &settings.attributes, argv.data(), environ);
     if (error != 0) {
         SetLastErrorFromErrno(error);
         return false;

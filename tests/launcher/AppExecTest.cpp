@@ -219,7 +219,8 @@ TEST_F(AppExecTest, ErrorTextKeepsItsTableWhileTheMessageNamesTheCode)
     AppExec1.setExeName(dir / "tool");
     AppExec1.setWait(true);
     AppExec1.Execute();
-    EXPECT_EQ(AppExec1.ErrorText(), "Système dépassé en capacité mémoire, exécutable corrompu, ou réallocations invalides");
+    EXPECT_EQ(AppExec1.ErrorText(),
+              "Système dépassé en capacité mémoire, exécutable corrompu, ou réallocations invalides");
 
     AppExec1.ExeParams().Add(std::string(4 << 20, 'x')); // more than the system takes
     try {

@@ -85,13 +85,6 @@ TEST_F(EncodeTest, TheFlagsFieldIsReadAsTypedAtEachPress)
     EXPECT_EQ(runs[0].arguments, (std::vector<std::string>{"/w/a.wav", output + "/a.mp3", "-b", "x y", "--hq"}));
 }
 
-struct AwkwardCase {
-    const char* name;
-    std::string text; // at most seven characters, no dot
-};
-
-void PrintTo(const AwkwardCase& awkward, std::ostream* out) { *out << awkward.name; }
-
 class EncodeAwkwardPathTest : public EncodeTest, public testing::WithParamInterface<AwkwardCase> {};
 
 // Quoting: input and output reach the encoder each as one argument, byte for byte, from an
@@ -115,13 +108,7 @@ TEST_P(EncodeAwkwardPathTest, TheEncoderGetsEachPathExactly)
     EXPECT_TRUE(Messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, EncodeAwkwardPathTest,
-    testing::Values(AwkwardCase{"Blanks", "a b  c"}, AwkwardCase{"Quotes", "\"a\"b"}, AwkwardCase{"Backslashes", "a\\b\\"},
-                    AwkwardCase{"QuoteAfterBackslash", "a\\\"b"}, AwkwardCase{"CommandSubstitution", "$(id)"},
-                    AwkwardCase{"Semicolon", "a;b"}, AwkwardCase{"Star", "*"}, AwkwardCase{"Newline", "a\nb"},
-                    AwkwardCase{"LeadingDash", "-rf"}, AwkwardCase{"NotUtf8", "\xff\xfe"}, AwkwardCase{"Tab", "a\tb"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, EncodeAwkwardPathTest, AwkwardTexts, [](const auto& info) { return info.param.name; });
 
 TEST_F(EncodeTest, RelativePathsStartingWithADashCannotReadAsOptions)
 {

@@ -62,19 +62,6 @@ TEST_F(PlayTest, EachPressWritesTheFileAnewAndStartsAnotherPlayer)
     EXPECT_EQ(Form1->BatchCount, 1);
 }
 
-struct AwkwardCase {
-    const char* name;
-    std::string text;
-};
-
-void PrintTo(const AwkwardCase& awkward, std::ostream* out) { *out << awkward.name; }
-
-const auto AwkwardTexts = testing::Values(
-    AwkwardCase{"Blanks", "a b  c"}, AwkwardCase{"Quotes", "\"a\"b"}, AwkwardCase{"Backslashes", "a\\b\\"},
-    AwkwardCase{"QuoteAfterBackslash", "a\\\"b"}, AwkwardCase{"CommandSubstitution", "$(id)"},
-    AwkwardCase{"Semicolon", "a;b"}, AwkwardCase{"Star", "*"}, AwkwardCase{"Newline", "a\nb"},
-    AwkwardCase{"LeadingDash", "-rf"}, AwkwardCase{"NotUtf8", "\xff\xfe"}, AwkwardCase{"Tab", "a\tb"});
-
 class PlayAwkwardFolderTest : public PlayTest, public testing::WithParamInterface<AwkwardCase> {};
 
 // Quoting: the player gets the hand-off file's path as one argument, byte for byte.
