@@ -4,7 +4,29 @@
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/ChildProcess.h"
 
+#include <QEvent>
+
 namespace {
+
+// Records each time the main window is hidden or shown, with the number of encoder runs by then.
+class VisibilityRecorder : public QObject {
+public:
+    VisibilityRecorder(QWidget* window, const std::string& log) : log_(log) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Show)
+            changes.push_back({event->type() == QEvent::Show ? "shown" : "hidden", ReadRuns(log_).size()});
+        return false;
+    }
+
+    std::vector<std::pair<std::string, size_t>> changes;
+
+private:
+    std::string log_;
+};
+
+using Changes = std::vector<std::pair<std::string, size_t>>;
 
 class EncodeTest : public LauncherTest {
 protected:
@@ -38,7 +60,10 @@ TEST_F(EncodeTest, EachItemIsEncodedInListOrderInTheEncodersFolder)
     StartEncodeMode("encoder dir/", "sleep 0.05");
     const std::string in = start / "in dir/";
     SetList({in + "a.wav", in + "b.wav", in + "c.wav"});
+    Form1->Show();
+    VisibilityRecorder window(Form1->widget(), log);
     Form1->encode->Click();
+    EXPECT_EQ(window.changes, (Changes{{"hidden", 0}, {"shown", 3}}));
 
     const auto runs = ReadRuns(log);
     ASSERT_EQ(runs.size(), 3u);
@@ -220,7 +245,10 @@ TEST_P(EncodeStartFailureTest, ShowsTheLaunchersTextForEachItemAndKeepsThem)
     }
     StartEncodeModeWithout("encoder dir/");
     SetList({"/w/a.wav", "/w/b.wav"});
+    Form1->Show();
+    VisibilityRecorder window(Form1->widget(), log);
     Form1->encode->Click();
+    EXPECT_EQ(window.changes, (Changes{{"hidden", 0}, {"shown", 0}}));
     EXPECT_EQ(Messages(), (std::vector<std::string>{GetParam().message, GetParam().message}));
     EXPECT_EQ(List(), (std::vector<std::string>{"/w/a.wav", "/w/b.wav"}));
     EXPECT_TRUE(Form1->encode->enabled());
@@ -289,7 +317,10 @@ TEST_F(EncodeTest, WithoutAnEncoderFolderThePressShowsTheOptionsDialog)
     Form1->TabSet1->ClickTab(2);
     ASSERT_FALSE(Form1->ToolLocated);
     SetList({"/w/a.wav"});
+    Form1->Show();
+    VisibilityRecorder window(Form1->widget(), log);
     Form1->encode->Click();
+    EXPECT_EQ(window.changes, (Changes{{"hidden", 0}, {"shown", 0}}));
     EXPECT_TRUE(Form3->visible());
     EXPECT_TRUE(Form1->visible());
     EXPECT_EQ(List(), std::vector<std::string>{"/w/a.wav"});

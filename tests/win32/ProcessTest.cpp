@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -195,12 +196,22 @@ int Zombies()
     return zombies;
 }
 
+// Waits, at most the limit, until the condition holds; gives whether it did.
+bool Eventually(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return condition();
+}
+
+// 200 programs that end at once, and one that ends after every start has returned.
 TEST_F(ProcessTest, ProgramsThatAreNotWaitedForLeaveNoZombies)
 {
-    dir.WriteFile("quick", "#!/bin/sh\nexit 0\n");
+    dir.WriteFile("quick", "#!/bin/sh\n");
     ::chmod((dir / "quick").c_str(), 0755);
-    WriteTool(dir / "slow", log, "sleep 0.5");
-    for (int i = 0; i < 201; ++i) {
+    WriteTool(dir / "slow", log, "sleep 0.3; : > '" + dir / "ended" + "'");
+    for (int i = 0; i <= 200; ++i) {
         std::string commandLine = dir / (i == 200 ? "slow" : "quick");
         STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
         PROCESS_INFORMATION process;
@@ -209,14 +220,8 @@ TEST_F(ProcessTest, ProgramsThatAreNotWaitedForLeaveNoZombies)
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && (ReadRuns(log).empty() || Zombies() > 0))
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // the slow one ends meanwhile
-    const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < settle && Zombies() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(Zombies(), 0);
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); }));
+    EXPECT_TRUE(Eventually([] { return Zombies() == 0; })) << Zombies() << " zombies";
 }
 
 } // namespace
