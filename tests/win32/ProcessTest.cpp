@@ -221,6 +221,8 @@ TEST_F(ProcessTest, ProgramsThatAreNotWaitedForLeaveNoZombies)
         CloseHandle(process.hProcess);
     }
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); }));
+    const std::string slow = "/proc/" + ReadRuns(log).at(0).pid;
+    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(slow); })) << "the last one is reaped too";
     EXPECT_TRUE(Eventually([] { return Zombies() == 0; })) << Zombies() << " zombies";
 }
 
