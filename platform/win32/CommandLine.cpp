@@ -41,13 +41,14 @@ std::string SplitArgument(const std::string& text, size_t& i)
         }
         if (i < text.size() && text[i] == '"') {
             argument.append(backslashes / 2, '\\');
-            if (backslashes % 2 == 1)
+            if (backslashes % 2 == 1) {
                 argument += '"';
-            else if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
+            } else if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
                 argument += '"';
                 ++i;
-            } else
+            } else {
                 quoted = !quoted;
+            }
             ++i;
         } else {
             argument.append(backslashes, '\\');
