@@ -113,14 +113,16 @@ TEST_F(EncodeTest, TheFlagsFieldIsReadAsTypedAtEachPress)
 class EncodeAwkwardPathTest : public EncodeTest, public testing::WithParamInterface<AwkwardCase> {};
 
 // Quoting: input and output reach the encoder each as one argument, byte for byte, from an
-// input folder, file name and output folder that all hold the text.
+// input folder, file name and output folder that all hold the text; the encoder's folder holds
+// it too, and is the program's folder and current folder as it is.
 TEST_P(EncodeAwkwardPathTest, TheEncoderGetsEachPathExactly)
 {
     const std::string text = GetParam().text;
-    WriteTool(start / "encoder dir/l3enc.exe", log);
+    const std::string encoder = start / ("enc" + text);
+    WriteTool(encoder + "/l3enc.exe", log);
     const std::string out = start / ("out " + text) + "/";
     std::filesystem::create_directories(out);
-    Store("locenc", start / "encoder dir/");
+    Store("locenc", encoder + "/");
     Store("encdir", out);
     Start();
     Form1->TabSet1->ClickTab(2);
@@ -129,6 +131,8 @@ TEST_P(EncodeAwkwardPathTest, TheEncoderGetsEachPathExactly)
     Form1->encode->Click();
     const auto runs = ReadRuns(log);
     ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, encoder + "/l3enc.exe");
+    EXPECT_EQ(runs[0].folder, encoder);
     EXPECT_EQ(runs[0].arguments, Arguments(item, out + "/" + text + ".mp3"));
     EXPECT_TRUE(Messages().empty());
 }
