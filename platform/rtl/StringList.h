@@ -10,7 +10,6 @@ public:
     const std::string& operator[](int index) const { return strings_[static_cast<size_t>(index)]; }
     void Add(const std::string& s) { strings_.push_back(s); }
     void Delete(int index) { strings_.erase(strings_.begin() + index); }
-    void Clear() { strings_.clear(); }
 
 private:
     std::vector<std::string> strings_;
