@@ -130,6 +130,8 @@ void TForm1::CreateControls()
     Timer1 = new TTimer(this);
     Timer1->setInterval(2000);
 
+    AppExec1 = std::make_unique<TAppExec>();
+
     DriveComboBox1->setDirList(DirectoryListBox1);
     LinkFileList();
 }
@@ -216,4 +218,6 @@ void TForm1::ConnectEvents()
     playmid->OnClick = [this](TObject* Sender) { playmidClick(Sender); };
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
     Player->OnNotify = [this](TObject* Sender) { PlayerNotify(Sender); };
+    play->OnClick = [this](TObject* Sender) { playClick(Sender); };
+    encode->OnClick = [this](TObject* Sender) { encodeClick(Sender); };
 }
