@@ -45,7 +45,7 @@ tone "$work/Music/Chime.wav" 880 3
 # Format 0, 96 ticks a beat: a piano playing C, E, G and C, two seconds each.
 printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\53\0\300\0' >"$work/Music/Fanfare.mid"
 for note in 074 100 103 110; do
-    printf "\\0\\220\\$note\\144\\203\\0\\200\\$note\\0" >>"$work/Music/Fanfare.mid"
+    printf '\0\220%b\144\203\0\200%b\0' "\\0$note" "\\0$note" >>"$work/Music/Fanfare.mid"
 done
 printf '\0\377\57\0' >>"$work/Music/Fanfare.mid"
 : >"$work/Music/notes.txt"
@@ -126,10 +126,10 @@ browse "$options" 236 80 "$TOOLS"
 browse "$options" 408 80 "$TOOLS"
 shoot "$options" options-folders.png
 click "$options" 140 182
-stored location "$TOOLS/" && stored locenc "$TOOLS/" || {
+if ! stored location "$TOOLS/" || ! stored locenc "$TOOLS/"; then
     echo "Options did not store the tool folders" >&2
     exit 1
-}
+fi
 
 xdotool windowfocus --sync "$main" key alt+h Return
 about=$(window_of About)
@@ -165,10 +165,10 @@ add_all_files
 click "$main" 330 166
 shoot "$(window_of "l3enc - Birdsong.wav")" encoder.png
 main=$(window_of "Olven Sonvale v1.2" 600)
-[ -s "$work/Encoded/Birdson.mp3" ] && [ -s "$work/Encoded/Chime.mp3" ] || {
+if [ ! -s "$work/Encoded/Birdson.mp3" ] || [ ! -s "$work/Encoded/Chime.mp3" ]; then
     echo "Encode did not make both MP3 files" >&2
     exit 1
-}
+fi
 
 # File > Exit ends the program, which stores the folder it was in.
 sleep 0.3
