@@ -1,4 +1,4 @@
-#include "platform/vcl/FileMask.h"
+#include "platform/rtl/FileMask.h"
 
 #include <algorithm>
 #include <fnmatch.h>

@@ -1,0 +1,18 @@
+#include "platform/vcl/ComboEntries.h"
+
+QString ShownText(const std::string& bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
+
+void AddEntry(QComboBox* combo, const std::string& bytes)
+{
+    combo->addItem(ShownText(bytes), QByteArray::fromStdString(bytes));
+}
+
+std::string EntryBytes(const QComboBox* combo, int index) { return combo->itemData(index).toByteArray().toStdString(); }
+
+std::vector<std::string> EntriesBytes(const QComboBox* combo)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries.push_back(EntryBytes(combo, i));
+    return entries;
+}
