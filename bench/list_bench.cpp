@@ -2,9 +2,8 @@
 // 100,000 files and a mode switch that empties a million items. Each figure stands beside a
 // floor measured in the same run: the same work done with plain buffered I/O and the C library.
 
+#include "app/StartUp.h"
 #include "app/Unit1.h"
-#include "dialogs/Unit2.h"
-#include "dialogs/Unit3.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestApplication.h"
 
@@ -33,9 +32,7 @@ public:
     {
         setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
         application_ = std::make_unique<TestApplication>();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form3);
-        Application->CreateForm(AboutBox);
+        StartUp();
     }
     ~Program() { application_.reset(); }
 

@@ -1,5 +1,8 @@
 #include "platform/vcl/Decorative.h"
 
+#include "platform/vcl/QtGraphics.h"
+#include "platform/vcl/Timer.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -50,8 +53,6 @@ void InstallAccessibleFactory()
 
 TextView::TextView() { InstallAccessibleFactory(); }
 
-constexpr int minimumInterval = 10; // milliseconds, as for every timer of the platform
-
 class BannerView : public TextView {
 public:
     BannerView()
@@ -61,7 +62,7 @@ public:
     }
     int offset = 0;
     int pixels = 1;
-    void setInterval(int milliseconds) { timer_.start(std::max(milliseconds, minimumInterval)); }
+    void setInterval(int milliseconds) { timer_.start(std::max(milliseconds, TimerMinimumInterval)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -118,7 +119,7 @@ BannerView* BannerOf(const TBanner* banner) { return static_cast<BannerView*>(ba
 class EffectView : public TextView {
 public:
     QColor highlight = Qt::white;
-    QColor shadow = clGray;
+    QColor shadow = ToQColor(clGray);
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -154,12 +155,12 @@ void TLabelEffect::setCaption(const std::string& caption) { EffectOf(this)->setT
 
 void TLabelEffect::setHighlightColor(const TColor& color)
 {
-    EffectOf(this)->highlight = color;
+    EffectOf(this)->highlight = ToQColor(color);
     EffectOf(this)->update();
 }
 
 void TLabelEffect::setShadowColor(const TColor& color)
 {
-    EffectOf(this)->shadow = color;
+    EffectOf(this)->shadow = ToQColor(color);
     EffectOf(this)->update();
 }

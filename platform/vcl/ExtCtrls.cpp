@@ -87,9 +87,9 @@ TImage::TImage(TWinControl* parent) : TControl(parent, new PictureLabel)
     setCenter(false);
 }
 
-void TImage::setPicture(const QImage& picture)
+void TImage::setPicture(const std::string& resourcePath)
 {
-    PictureOf(this)->picture = picture;
+    PictureOf(this)->picture = QImage(QString::fromStdString(resourcePath));
     PictureOf(this)->Refresh();
 }
 

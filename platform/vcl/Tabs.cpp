@@ -1,5 +1,6 @@
 #include "platform/vcl/Tabs.h"
 
+#include "platform/vcl/QtGraphics.h"
 #include "platform/vcl/Reachable.h"
 
 #include <QPainter>
@@ -13,7 +14,7 @@ namespace {
 class TabRow : public QTabBar {
 public:
     static constexpr int slant = 6;
-    QColor unselectedColor = clBtnFace;
+    QColor unselectedColor = ToQColor(clBtnFace);
 
 protected:
     QSize tabSizeHint(int index) const override
@@ -112,7 +113,7 @@ void TTabSet::setTabIndex(int index)
 
 void TTabSet::setUnselectedColor(const TColor& color)
 {
-    static_cast<TabRow*>(bar())->unselectedColor = color;
+    static_cast<TabRow*>(bar())->unselectedColor = ToQColor(color);
     bar()->update();
 }
 

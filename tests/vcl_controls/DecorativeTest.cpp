@@ -93,10 +93,10 @@ TEST_F(DecorativeTest, EffectLabelIsRaised)
     effect.setShadowColor(clNavy);
 
     const QImage image = Rendered(effect.widget());
-    const QRect text = Extent(image, clTeal);
+    const QRect text = Extent(image, ToQColor(clTeal));
     ASSERT_FALSE(text.isEmpty());
-    EXPECT_EQ(Extent(image, clAqua).topLeft(), text.topLeft() - QPoint(1, 1));
-    EXPECT_EQ(Extent(image, clNavy).bottomRight(), text.bottomRight() + QPoint(1, 1));
+    EXPECT_EQ(Extent(image, ToQColor(clAqua)).topLeft(), text.topLeft() - QPoint(1, 1));
+    EXPECT_EQ(Extent(image, ToQColor(clNavy)).bottomRight(), text.bottomRight() + QPoint(1, 1));
 }
 
 } // namespace
