@@ -25,7 +25,7 @@ if [ "${1:-}" != "--in-session" ]; then
     trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
     export DISPLAY="$display"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    WORK="$work" dbus-run-session -- sh "$0" --in-session 2>"$work/bus.log"
+    WORK="$work" dbus-run-session -- sh "$0" --in-session 2>"$work/errors" || { grep -v XDG_RUNTIME "$work/errors" >&2; exit 1; }
     exit
 fi
 

@@ -10,7 +10,6 @@
 #include "platform/vcl/FileListBox.h"
 #include "platform/vcl/LetterCase.h"
 #include "platform/vcl/RowHeight.h"
-#include "platform/win32/Drives.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -46,8 +45,14 @@ private:
 class FolderList : public QListWidget {
 public:
     std::function<void(int row)> onEnter;
+    std::function<void()> onShow;
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        onShow();
+        QListWidget::showEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0)
@@ -88,16 +93,10 @@ TDirectoryListBox::TDirectoryListBox(TWinControl* parent) : TControl(parent, new
     folders->setUniformItemSizes(true);
     folders->setItemDelegate(new FolderEntryDelegate(folders));
     folders->onEnter = [this](int row) { EnterEntry(row); };
+    folders->onShow = [this] { EnsureListed(); };
     QObject::connect(folders, &QAbstractItemView::doubleClicked, folders,
                      [this](const QModelIndex& index) { DblClickEntry(index.row()); });
     directory_ = CurrentFolderOrRoot();
-    try {
-        subfolders_ = ReadFolder(directory_).subfolders;
-        SortIgnoringCase(subfolders_);
-    } catch (const EInOutError&) {
-        // An unreadable start folder shows its path alone.
-    }
-    ShowFolderEntries(list(), directory_, subfolders_);
 }
 
 QListWidget* TDirectoryListBox::list() const { return static_cast<QListWidget*>(widget()); }
@@ -105,14 +104,19 @@ QListWidget* TDirectoryListBox::list() const { return static_cast<QListWidget*>(
 void TDirectoryListBox::setDirectory(const std::string& folder)
 {
     const std::string full = FullFolderPath(folder);
-    FolderContents contents = ReadFolder(full);
+    const bool readNow = fileList_ || list()->isVisible();
+    FolderContents contents;
+    if (readNow)
+        contents = ReadFolder(full);
+    else
+        CheckFolderReadable(full);
     SetCurrentFolder(full);
     directory_ = full;
-    subfolders_ = std::move(contents.subfolders);
-    SortIgnoringCase(subfolders_);
-    ShowFolderEntries(list(), directory_, subfolders_);
+    listed_ = false;
+    if (readNow)
+        ShowSubfolders(std::move(contents.subfolders));
     if (driveCombo_)
-        driveCombo_->ShowDrive(DriveOf(directory_));
+        driveCombo_->ShowDriveOf(directory_);
     if (fileList_)
         fileList_->ShowFolder(directory_, std::move(contents.files));
 }
@@ -120,8 +124,32 @@ void TDirectoryListBox::setDirectory(const std::string& folder)
 void TDirectoryListBox::setFileList(TFileListBox* fileList)
 {
     fileList_ = fileList;
-    if (fileList_)
-        fileList_->setDirectory(directory_);
+    if (!fileList_)
+        return;
+    FolderContents contents = ReadFolder(directory_);
+    ShowSubfolders(std::move(contents.subfolders));
+    fileList_->ShowFolder(directory_, std::move(contents.files));
+}
+
+void TDirectoryListBox::ShowSubfolders(std::vector<std::string> subfolders) const
+{
+    subfolders_ = std::move(subfolders);
+    SortIgnoringCase(subfolders_);
+    ShowFolderEntries(list(), directory_, subfolders_);
+    listed_ = true;
+}
+
+void TDirectoryListBox::EnsureListed() const
+{
+    if (listed_)
+        return;
+    std::vector<std::string> subfolders;
+    try {
+        subfolders = ReadFolder(directory_).subfolders;
+    } catch (const EInOutError&) {
+        // A folder that can no longer be read shows its path alone.
+    }
+    ShowSubfolders(std::move(subfolders));
 }
 
 void TDirectoryListBox::setItemHeight(int height)
@@ -131,6 +159,7 @@ void TDirectoryListBox::setItemHeight(int height)
 
 std::vector<std::string> TDirectoryListBox::entries() const
 {
+    EnsureListed();
     std::vector<std::string> entries = FolderLevels(directory_);
     entries.insert(entries.end(), subfolders_.begin(), subfolders_.end());
     return entries;

@@ -1,6 +1,9 @@
 #pragma once
 // The folder browser: the folder's path, one entry per level, then its subfolders. Moving it
 // makes its folder the current folder and moves the linked drive box and file list.
+//
+// With a file list linked, a move reads the folder once for both. Without one, a browser that is
+// not on screen only makes sure the folder can be read, and lists it when it is first shown.
 
 #include "platform/vcl/Control.h"
 
@@ -34,9 +37,12 @@ private:
     friend class TDriveComboBox;
     void OpenEntry(int index);
     std::string FolderOfEntry(int index) const;
+    void ShowSubfolders(std::vector<std::string> subfolders) const;
+    void EnsureListed() const;
     QListWidget* list() const;
     std::string directory_;
-    std::vector<std::string> subfolders_;
+    mutable std::vector<std::string> subfolders_;
+    mutable bool listed_ = false;
     TFileListBox* fileList_ = nullptr;
     TDriveComboBox* driveCombo_ = nullptr;
 };

@@ -6,22 +6,51 @@
 #include "platform/vcl/DirectoryListBox.h"
 #include "platform/win32/Drives.h"
 
+#include <functional>
+
 namespace {
+
+// The mount table is read once for every drive box, and again only when a person opens one,
+// so a file system mounted since shows up where it is looked for.
+std::vector<std::string>& Drives(bool readAgain = false)
+{
+    static std::vector<std::string> drives = MountedDrives();
+    if (readAgain)
+        drives = MountedDrives();
+    return drives;
+}
+
+class DriveList : public QComboBox {
+public:
+    std::function<void()> onDropDown;
+
+protected:
+    void showPopup() override
+    {
+        onDropDown();
+        QComboBox::showPopup();
+    }
+};
 
 void ListDrives(QComboBox* combo)
 {
     combo->clear();
-    for (const std::string& drive : MountedDrives())
+    for (const std::string& drive : Drives())
         AddEntry(combo, drive);
 }
 
 } // namespace
 
-TDriveComboBox::TDriveComboBox(TWinControl* parent) : TControl(parent, new QComboBox)
+TDriveComboBox::TDriveComboBox(TWinControl* parent) : TControl(parent, new DriveList)
 {
     combo()->setAccessibleName("Drive");
     ListDrives(combo());
-    ShowDrive(DriveOf(CurrentFolderOrRoot()));
+    ShowDriveOf(CurrentFolderOrRoot());
+    static_cast<DriveList*>(combo())->onDropDown = [this] {
+        Drives(true);
+        ListDrives(combo());
+        ShowDriveOf(dirList_ ? dirList_->directory() : CurrentFolderOrRoot());
+    };
     QObject::connect(combo(), &QComboBox::activated, combo(), [this](int index) { SelectDrive(index); });
 }
 
@@ -36,7 +65,7 @@ void TDriveComboBox::setDirList(TDirectoryListBox* dirList)
     dirList_ = dirList;
     if (dirList_) {
         dirList_->driveCombo_ = this;
-        ShowDrive(DriveOf(dirList_->directory()));
+        ShowDriveOf(dirList_->directory());
     }
 }
 
@@ -50,16 +79,10 @@ void TDriveComboBox::SelectDrive(int index)
     const std::string drive = EntryBytes(combo(), index);
     Application->RunHandler([&] { dirList_->setDirectory(drive); });
     // The browser may have stayed where it was.
-    ShowDrive(DriveOf(dirList_->directory()));
+    ShowDriveOf(dirList_->directory());
 }
 
-void TDriveComboBox::ShowDrive(const std::string& drive)
+void TDriveComboBox::ShowDriveOf(const std::string& folder)
 {
-    int index = combo()->findData(QByteArray::fromStdString(drive));
-    if (index < 0) {
-        // A file system mounted since the list was made.
-        ListDrives(combo());
-        index = combo()->findData(QByteArray::fromStdString(drive));
-    }
-    combo()->setCurrentIndex(index);
+    combo()->setCurrentIndex(combo()->findData(QByteArray::fromStdString(DriveOf(folder, Drives()))));
 }

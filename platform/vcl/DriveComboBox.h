@@ -20,7 +20,8 @@ public:
 
 private:
     friend class TDirectoryListBox;
-    void ShowDrive(const std::string& drive);
+    // Shows the drive that holds folder.
+    void ShowDriveOf(const std::string& folder);
     QComboBox* combo() const;
     TDirectoryListBox* dirList_ = nullptr;
 };

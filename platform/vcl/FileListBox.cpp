@@ -4,7 +4,6 @@
 #include "platform/rtl/FileMask.h"
 #include "platform/rtl/FolderContents.h"
 #include "platform/rtl/FolderPath.h"
-#include "platform/rtl/InOutError.h"
 #include "platform/vcl/LetterCase.h"
 
 #include <QListView>
@@ -12,12 +11,8 @@
 TFileListBox::TFileListBox(TWinControl* parent) : TCustomListBox(parent)
 {
     view()->setAccessibleName("Files");
+    // The folder is read when a folder browser or a mask first needs it.
     directory_ = CurrentFolderOrRoot();
-    try {
-        Update();
-    } catch (const EInOutError&) {
-        // An unreadable start folder lists nothing.
-    }
 }
 
 void TFileListBox::setDirectory(const std::string& folder)
@@ -28,6 +23,13 @@ void TFileListBox::setDirectory(const std::string& folder)
 
 void TFileListBox::setMask(const std::string& mask)
 {
+    if (read_ && mask == mask_)
+        return;
+    if (!read_) {
+        files_ = ReadFolder(directory_).files;
+        SortIgnoringCase(files_);
+        read_ = true;
+    }
     mask_ = mask;
     ShowMatching();
 }
@@ -38,6 +40,7 @@ void TFileListBox::ShowFolder(const std::string& folder, std::vector<std::string
 {
     directory_ = folder;
     files_ = std::move(files);
+    read_ = true;
     SortIgnoringCase(files_);
     ShowMatching();
 }

@@ -26,6 +26,7 @@ private:
     void ShowFolder(const std::string& folder, std::vector<std::string> files);
     void ShowMatching();
     std::string directory_;
+    bool read_ = false;
     std::string mask_ = "*.*";
     std::vector<std::string> files_; // every file of the folder, sorted
 };

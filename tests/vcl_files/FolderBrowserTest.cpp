@@ -67,7 +67,7 @@ TEST_F(FolderBrowserTest, StartsInTheCurrentFolder)
 {
     EXPECT_EQ(dirs->directory(), std::filesystem::current_path().string());
     EXPECT_EQ(files->directory(), dirs->directory());
-    EXPECT_EQ(drives->drive(), DriveOf(dirs->directory()));
+    EXPECT_EQ(drives->drive(), DriveOf(dirs->directory(), MountedDrives()));
 }
 
 TEST_F(FolderBrowserTest, MovingEntersTheFolderAndMovesTheLinkedControls)
@@ -78,7 +78,7 @@ TEST_F(FolderBrowserTest, MovingEntersTheFolderAndMovesTheLinkedControls)
     EXPECT_EQ(dirs->entries(), Joined(Levels(music), {"blues", "Jazz", "rock"}));
     EXPECT_EQ(files->directory(), music);
     EXPECT_EQ(Items(files->items()), (std::vector<std::string>{"a.mp3", "b.MP3", "c.wav"}));
-    EXPECT_EQ(drives->drive(), DriveOf(music));
+    EXPECT_EQ(drives->drive(), DriveOf(music, MountedDrives()));
 }
 
 TEST_F(FolderBrowserTest, RootHasOneSeparator)
@@ -163,6 +163,25 @@ TEST_F(FolderBrowserTest, FolderThatCannotBeOpenedChangesNothing)
         EXPECT_EQ(dirs->entries(), entries);
         EXPECT_EQ(files->directory(), music);
     }
+}
+
+// A browser of a hidden window, with no file list, lists its folder only when first shown; it
+// still enters the folder at once and refuses one that cannot be read.
+TEST_F(FilesFixture, HiddenBrowserListsItsFolderWhenFirstShown)
+{
+    const std::string folder = temp.MakeDir("Options");
+    auto* browser = new TDirectoryListBox(form);
+    browser->setDirectory(folder);
+    EXPECT_EQ(std::filesystem::current_path(), folder);
+    EXPECT_THROW(browser->setDirectory(temp / "missing"), EInOutError);
+    EXPECT_EQ(browser->directory(), folder);
+
+    temp.MakeDir("Options/made later");
+    form->Show();
+    const auto* shown = static_cast<QListWidget*>(browser->widget());
+    ASSERT_GT(shown->count(), 0);
+    EXPECT_EQ(shown->item(shown->count() - 1)->text(), "made later");
+    EXPECT_EQ(browser->entries().back(), "made later");
 }
 
 TEST_F(FolderBrowserTest, ErrorOnOpeningByTheUserGoesToTheErrorBox)
