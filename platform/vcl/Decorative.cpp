@@ -53,40 +53,68 @@ void InstallAccessibleFactory()
 
 TextView::TextView() { InstallAccessibleFactory(); }
 
+// The banner is opaque, so a step repaints its own strip and nothing behind it, and it scrolls
+// only while its window is on screen: idle, the program costs next to no processor time.
 class BannerView : public TextView {
 public:
     BannerView()
     {
+        setAttribute(Qt::WA_OpaquePaintEvent);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
         setInterval(100);
     }
     int offset = 0;
     int pixels = 1;
-    void setInterval(int milliseconds) { timer_.start(std::max(milliseconds, TimerMinimumInterval)); }
+    void setInterval(int milliseconds)
+    {
+        timer_.setInterval(std::max(milliseconds, TimerMinimumInterval));
+        RunWhileOnScreen();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
         const QPixmap& strip = Strip();
         painter.drawPixmap(width() - offset, (height() - StripHeight()) / 2, strip);
     }
+    void showEvent(QShowEvent* event) override
+    {
+        TextView::showEvent(event);
+        window()->installEventFilter(this);
+        RunWhileOnScreen();
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        TextView::hideEvent(event);
+        RunWhileOnScreen();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            RunWhileOnScreen();
+        return TextView::eventFilter(watched, event);
+    }
 
 private:
-    // The text is laid out and drawn once into a strip that each step only moves, so the
-    // banner costs almost no processor time.
+    // The text is laid out and drawn once, on the banner's own background, into an opaque strip
+    // that each step only copies to its new place.
     const QPixmap& Strip()
     {
         const QColor colour = palette().color(QPalette::WindowText);
-        if (strip_.isNull() || stripText_ != text() || stripFont_ != font() || stripColour_ != colour) {
+        const QColor background = palette().color(QPalette::Window);
+        if (strip_.isNull() || stripText_ != text() || stripFont_ != font() || stripColour_ != colour ||
+            stripBackground_ != background) {
             stripText_ = text();
             stripFont_ = font();
             stripColour_ = colour;
+            stripBackground_ = background;
             const QFontMetrics metrics(font());
             const qreal ratio = devicePixelRatioF();
             QPixmap strip(QSize(std::max(1, metrics.horizontalAdvance(text())), metrics.height()) * ratio);
             strip.setDevicePixelRatio(ratio);
-            strip.fill(Qt::transparent);
+            strip.fill(background);
             QPainter painter(&strip);
             painter.setFont(font());
             painter.setPen(colour);
@@ -94,6 +122,13 @@ private:
             strip_ = strip;
         }
         return strip_;
+    }
+    void RunWhileOnScreen()
+    {
+        if (isVisible() && !window()->isMinimized())
+            timer_.start();
+        else
+            timer_.stop();
     }
     int StripWidth() { return qRound(Strip().width() / Strip().devicePixelRatio()); }
     int StripHeight() { return qRound(Strip().height() / Strip().devicePixelRatio()); }
@@ -111,6 +146,7 @@ private:
     QString stripText_;
     QFont stripFont_;
     QColor stripColour_;
+    QColor stripBackground_;
     QTimer timer_{this};
 };
 
