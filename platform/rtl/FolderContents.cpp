@@ -39,7 +39,7 @@ mode_t TypeOf(DIR* folder, const dirent& entry)
 
 } // namespace
 
-FolderContents ReadFolder(const std::string& folder)
+FolderContents ReadFolder(const std::string& folder, size_t limit)
 {
     const Dir dir = OpenFolder(folder);
     FolderContents contents;
@@ -55,6 +55,10 @@ FolderContents ReadFolder(const std::string& folder)
             contents.subfolders.emplace_back(entry->d_name);
         else if (type == S_IFREG)
             contents.files.emplace_back(entry->d_name);
+        if (contents.subfolders.size() + contents.files.size() > limit) {
+            contents.whole = false;
+            return contents;
+        }
     }
     if (errno != 0)
         RaiseLastInOutError();

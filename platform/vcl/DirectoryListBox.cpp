@@ -13,12 +13,15 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QTimer>
 
 #include <functional>
 
 namespace {
 
 constexpr int kLevelRole = Qt::UserRole;
+// Names a folder may hold and still be listed before the first frame: a few milliseconds' work.
+constexpr size_t LargeFolder = 5000;
 constexpr int kIndentPerLevel = 8;
 
 // The folder browser draws each entry indented by its depth below the root.
@@ -46,8 +49,14 @@ class FolderList : public QListWidget {
 public:
     std::function<void(int row)> onEnter;
     std::function<void()> onShow;
+    std::function<void()> onPainted;
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QListWidget::paintEvent(event);
+        onPainted();
+    }
     void showEvent(QShowEvent* event) override
     {
         onShow();
@@ -93,7 +102,11 @@ TDirectoryListBox::TDirectoryListBox(TWinControl* parent) : TControl(parent, new
     folders->setUniformItemSizes(true);
     folders->setItemDelegate(new FolderEntryDelegate(folders));
     folders->onEnter = [this](int row) { EnterEntry(row); };
-    folders->onShow = [this] { EnsureListed(); };
+    folders->onShow = [this] {
+        if (!fileList_)
+            EnsureListed();
+    };
+    folders->onPainted = [this] { FirstPainted(); };
     QObject::connect(folders, &QAbstractItemView::doubleClicked, folders,
                      [this](const QModelIndex& index) { DblClickEntry(index.row()); });
     directory_ = CurrentFolderOrRoot();
@@ -107,18 +120,16 @@ void TDirectoryListBox::setDirectory(const std::string& folder)
     const bool readNow = fileList_ || list()->isVisible();
     FolderContents contents;
     if (readNow)
-        contents = ReadFolder(full);
+        contents = ReadForFileList(full);
     else
         CheckFolderReadable(full);
     SetCurrentFolder(full);
     directory_ = full;
     listed_ = false;
     if (readNow)
-        ShowSubfolders(std::move(contents.subfolders));
+        ShowContents(std::move(contents));
     if (driveCombo_)
         driveCombo_->ShowDriveOf(directory_);
-    if (fileList_)
-        fileList_->ShowFolder(directory_, std::move(contents.files));
 }
 
 void TDirectoryListBox::setFileList(TFileListBox* fileList)
@@ -126,9 +137,35 @@ void TDirectoryListBox::setFileList(TFileListBox* fileList)
     fileList_ = fileList;
     if (!fileList_)
         return;
-    FolderContents contents = ReadFolder(directory_);
-    ShowSubfolders(std::move(contents.subfolders));
-    fileList_->ShowFolder(directory_, std::move(contents.files));
+    ShowContents(ReadForFileList(directory_));
+}
+
+FolderContents TDirectoryListBox::ReadForFileList(const std::string& folder) const
+{
+    return painted_ ? ReadFolder(folder) : ReadFolder(folder, LargeFolder);
+}
+
+// A folder read only in part is shown by its path alone until the first frame is out.
+void TDirectoryListBox::ShowContents(FolderContents contents) const
+{
+    if (!contents.whole) {
+        ShowFolderEntries(list(), directory_, {});
+        listed_ = false;
+        contents = {};
+    } else {
+        ShowSubfolders(std::move(contents.subfolders));
+    }
+    if (fileList_)
+        fileList_->ShowFolder(directory_, std::move(contents.files));
+}
+
+void TDirectoryListBox::FirstPainted()
+{
+    if (painted_)
+        return;
+    painted_ = true;
+    if (!listed_)
+        QTimer::singleShot(0, list(), [this] { EnsureListed(); });
 }
 
 void TDirectoryListBox::ShowSubfolders(std::vector<std::string> subfolders) const
@@ -143,13 +180,15 @@ void TDirectoryListBox::EnsureListed() const
 {
     if (listed_)
         return;
-    std::vector<std::string> subfolders;
+    FolderContents contents;
     try {
-        subfolders = ReadFolder(directory_).subfolders;
+        contents = ReadFolder(directory_);
     } catch (const EInOutError&) {
         // A folder that can no longer be read shows its path alone.
     }
-    ShowSubfolders(std::move(subfolders));
+    ShowSubfolders(std::move(contents.subfolders));
+    if (fileList_)
+        fileList_->ShowFolder(directory_, std::move(contents.files));
 }
 
 void TDirectoryListBox::setItemHeight(int height)

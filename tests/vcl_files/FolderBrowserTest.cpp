@@ -184,6 +184,25 @@ TEST_F(FilesFixture, HiddenBrowserListsItsFolderWhenFirstShown)
     EXPECT_EQ(browser->entries().back(), "made later");
 }
 
+// A large start folder waits for the window's first frame, then is listed whole.
+TEST_F(FilesFixture, LargeFolderIsListedJustAfterTheFirstFrame)
+{
+    const std::string folder = temp.MakeDir("Large");
+    temp.MakeDir("Large/sub");
+    for (int i = 0; i < 6000; ++i)
+        std::fclose(std::fopen((folder + "/" + std::to_string(i) + ".mp3").c_str(), "w"));
+    std::filesystem::current_path(folder);
+    auto* browser = new TDirectoryListBox(form);
+    auto* files = new TFileListBox(form);
+    browser->setFileList(files);
+    EXPECT_EQ(files->items().count(), 0);
+    EXPECT_EQ(files->directory(), folder);
+
+    form->Show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files->items().count() == 6000; }, 10000));
+    EXPECT_EQ(browser->entries().back(), "sub");
+}
+
 TEST_F(FolderBrowserTest, ErrorOnOpeningByTheUserGoesToTheErrorBox)
 {
     application->setTitle("Title");
