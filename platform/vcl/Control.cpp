@@ -40,7 +40,10 @@ void TControl::setEnabled(bool enabled) { widget_->setEnabled(enabled); }
 
 void TControl::setFont(const TFont& font)
 {
-    widget_->setFont(ToQFont(font));
+    QFont qtFont = ToQFont(font);
+    if (fixedCaptions_)
+        qtFont.setStyleStrategy(QFont::NoFontMerging);
+    widget_->setFont(qtFont);
     QPalette palette = widget_->palette();
     // Only the enabled look takes the colour: a disabled control still draws its text greyed.
     for (auto group : {QPalette::Active, QPalette::Inactive})

@@ -176,7 +176,7 @@ EffectView* EffectOf(const TLabelEffect* label) { return static_cast<EffectView*
 
 } // namespace
 
-TBanner::TBanner(TWinControl* parent) : TControl(parent, new BannerView) {}
+TBanner::TBanner(TWinControl* parent) : TControl(parent, new BannerView) { setFixedCaptions(); }
 
 std::string TBanner::text() const { return BannerOf(this)->text().toStdString(); }
 void TBanner::setText(const std::string& text) { BannerOf(this)->setText(QString::fromStdString(text)); }
@@ -184,7 +184,7 @@ void TBanner::setScrollPixels(int pixels) { BannerOf(this)->pixels = pixels; }
 void TBanner::setScrollInterval(int milliseconds) { BannerOf(this)->setInterval(milliseconds); }
 int TBanner::scrollOffset() const { return BannerOf(this)->offset; }
 
-TLabelEffect::TLabelEffect(TWinControl* parent) : TControl(parent, new EffectView) {}
+TLabelEffect::TLabelEffect(TWinControl* parent) : TControl(parent, new EffectView) { setFixedCaptions(); }
 
 std::string TLabelEffect::caption() const { return EffectOf(this)->text().toStdString(); }
 void TLabelEffect::setCaption(const std::string& caption) { EffectOf(this)->setText(QString::fromStdString(caption)); }

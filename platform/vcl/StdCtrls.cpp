@@ -27,6 +27,7 @@ protected:
 
 TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
 {
+    setFixedCaptions();
     static_cast<Label*>(label())->onFontChange = [this] {
         if (autoSize_)
             label()->resize(label()->sizeHint());
@@ -59,6 +60,7 @@ void TEdit::setReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
 
 TButton::TButton(TWinControl* parent) : TControl(parent, new QPushButton)
 {
+    setFixedCaptions();
     QObject::connect(button(), &QPushButton::clicked, button(), [this] { Fire(OnClick); });
 }
 
