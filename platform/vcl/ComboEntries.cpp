@@ -1,5 +1,23 @@
 #include "platform/vcl/ComboEntries.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
+
+void Combo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        update();
+    else
+        QComboBox::changeEvent(event);
+}
+
+void Combo::showPopup()
+{
+    view()->window()->setFont(font());
+    view()->setFont(font());
+    QComboBox::showPopup();
+}
+
 QString ShownText(const std::string& bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
 
 void AddEntry(QComboBox* combo, const std::string& bytes)

@@ -20,7 +20,7 @@ std::vector<std::string>& Drives(bool readAgain = false)
     return drives;
 }
 
-class DriveList : public QComboBox {
+class DriveList : public Combo {
 public:
     std::function<void()> onDropDown;
 
@@ -28,7 +28,7 @@ protected:
     void showPopup() override
     {
         onDropDown();
-        QComboBox::showPopup();
+        Combo::showPopup();
     }
 };
 

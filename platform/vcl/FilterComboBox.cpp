@@ -5,7 +5,7 @@
 #include "platform/vcl/FileListBox.h"
 #include "platform/vcl/LetterCase.h"
 
-TFilterComboBox::TFilterComboBox(TWinControl* parent) : TControl(parent, new QComboBox)
+TFilterComboBox::TFilterComboBox(TWinControl* parent) : TControl(parent, new Combo)
 {
     combo()->setAccessibleName("File type");
     setFilter("All files (*.*)|*.*");

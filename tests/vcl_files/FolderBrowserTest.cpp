@@ -4,6 +4,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/vcl_files/FilesFixture.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QListWidget>
 #include <QTest>
 
@@ -275,6 +277,19 @@ TEST_F(FolderBrowserTest, FilterSetsTheMaskOfTheFileList)
     filter->SelectEntry(2);
     EXPECT_EQ(files->mask(), "");
     EXPECT_EQ(files->items().count(), 0);
+}
+
+TEST_F(FolderBrowserTest, DropDownListsShowTheBoxesFont)
+{
+    form->Show();
+    for (TControl* control : std::initializer_list<TControl*>{drives, filter}) {
+        control->setFont({"Liberation Serif", 17, fsBold, clBlack});
+        auto* combo = static_cast<QComboBox*>(control->widget());
+        combo->showPopup();
+        EXPECT_EQ(combo->view()->font().pixelSize(), 17);
+        EXPECT_TRUE(combo->view()->font().bold());
+        combo->hidePopup();
+    }
 }
 
 TEST_F(FolderBrowserTest, ControlsHaveAccessibleNames)
