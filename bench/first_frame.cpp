@@ -1,8 +1,8 @@
 // Starts a program and waits for the first frame it draws: the first damage to a top-level
 // window created after the start, reported by the X server's Damage extension, so nothing is
-// polled. Prints the milliseconds from the start to that frame and the program's resident
-// memory (kB) half a second later; with --idle SECONDS, also the processor time (ms) it used
-// per second over that many seconds after settling. Then it ends the program.
+// polled. Prints the milliseconds from the start to that frame, the program's resident memory
+// (kB) half a second later and the processor time (ms) its threads had used by the frame; with --idle SECONDS, also the processor time (ms) it used per second over that many
+// seconds after settling. Then it ends the program.
 //
 // usage: bench_first_frame [--idle SECONDS] program [arguments...]
 
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <memory>
 #include <poll.h>
@@ -58,6 +59,24 @@ double ProcessorMilliseconds(pid_t pid)
     long utime = 0, stime = 0;
     fields >> utime >> stime;
     return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// Time on a processor of the threads running now, in milliseconds, from the scheduler's own
+// nanosecond count (threads that have ended are not in it).
+double LiveThreadsProcessorMilliseconds(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double nanoseconds = 0;
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double onCpu = 0;
+            if (entry->d_name[0] != '.' && schedstat >> onCpu)
+                nanoseconds += onCpu;
+        }
+        closedir(dir);
+    }
+    return nanoseconds / 1e6;
 }
 
 // Waits until a window created since the events were selected is first drawn to.
@@ -115,9 +134,10 @@ int main(int argc, char** argv)
         Fail("cannot start the program");
     AwaitFirstDamage(x, uint8_t(damage->first_event + XCB_DAMAGE_NOTIFY), start + std::chrono::seconds(20));
     const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double frameCpuMs = LiveThreadsProcessorMilliseconds(pid);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::printf("%.1f %ld", frameMs, ResidentKilobytes(pid));
+    std::printf("%.1f %ld %.1f", frameMs, ResidentKilobytes(pid), frameCpuMs);
     if (idleSeconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const double before = ProcessorMilliseconds(pid);

@@ -58,7 +58,10 @@ report() {
     p_kb=$(cut -d' ' -f2 "$out.program" | median)
     f_kb=$(cut -d' ' -f2 "$out.floor" | median)
     echo "$label, first frame:    program $p_ms ms, floor $f_ms ms, ratio $(ratio "$p_ms" "$f_ms")"
+    p_cpu=$(cut -d' ' -f3 "$out.program" | median)
+    f_cpu=$(cut -d' ' -f3 "$out.floor" | median)
     echo "$label, resident memory: program $p_kb kB, floor $f_kb kB, ratio $(ratio "$p_kb" "$f_kb")"
+    echo "$label, processor time to the first frame: program $p_cpu ms, floor $f_cpu ms"
 }
 
 pairs "$WORK/empty" "$WORK/start"
@@ -70,7 +73,7 @@ report "start in a folder of 100,000 files (median of $RUNS pairs)" "$WORK/big-s
 (cd "$WORK/empty" && "$FRAME" --idle "$IDLE" "$PROGRAM") >"$WORK/idle.program" &
 (cd "$WORK/empty" && "$FRAME" --idle "$IDLE" "$FLOOR") >"$WORK/idle.floor"
 wait
-p_idle=$(cut -d' ' -f3 "$WORK/idle.program")
-f_idle=$(cut -d' ' -f3 "$WORK/idle.floor")
+p_idle=$(cut -d' ' -f4 "$WORK/idle.program")
+f_idle=$(cut -d' ' -f4 "$WORK/idle.floor")
 echo "idle over $IDLE s, processor time per second: program $p_idle ms, floor $f_idle ms" \
      "($(echo "$p_idle" | awk '{printf "%.2f", $1 / 10}') % of a core)"

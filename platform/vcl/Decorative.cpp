@@ -76,8 +76,10 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), palette().window());
-        const QPixmap& strip = Strip();
-        painter.drawPixmap(width() - offset, (height() - StripHeight()) / 2, strip);
+        // The text starts beyond the right edge: the first frame draws no text and lays out none.
+        const int left = width() - offset;
+        if (left < width())
+            painter.drawPixmap(left, (height() - StripHeight()) / 2, Strip());
     }
     void showEvent(QShowEvent* event) override
     {
