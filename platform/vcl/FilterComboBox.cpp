@@ -8,6 +8,7 @@
 TFilterComboBox::TFilterComboBox(TWinControl* parent) : TControl(parent, new Combo)
 {
     combo()->setAccessibleName("File type");
+    setFixedCaptions(); // the program's own descriptions
     setFilter("All files (*.*)|*.*");
     QObject::connect(combo(), &QComboBox::activated, combo(), [this](int index) { SelectEntry(index); });
 }
