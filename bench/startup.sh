@@ -19,12 +19,12 @@ FRAME="$BUILD/bench/bench_first_frame"
 
 if [ "${1:-}" != "--in-session" ]; then
     work=$(mktemp -d)
-    display=:$((190 + $$ % 100))
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display and tells its number once it takes connections.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-    export DISPLAY="$display"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$work/display")"
     WORK="$work" dbus-run-session -- sh "$0" --in-session 2>"$work/errors" || { grep -v XDG_RUNTIME "$work/errors" >&2; exit 1; }
     exit
 fi
