@@ -165,7 +165,10 @@ void TDirectoryListBox::FirstPainted()
         return;
     painted_ = true;
     if (!listed_)
-        QTimer::singleShot(0, list(), [this] { EnsureListed(); });
+        QTimer::singleShot(0, list(), [this] {
+            if (!listed_)
+                Application->RunHandler([this] { ShowContents(ReadFolder(directory_)); });
+        });
 }
 
 void TDirectoryListBox::ShowSubfolders(std::vector<std::string> subfolders) const
