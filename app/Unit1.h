@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the folder browser, the list, the mode tabs, the action buttons and the menu.
 
+#include "components/appexec/AppExec.h"
 #include "platform/mci/MediaPlayer.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Decorative.h"
@@ -13,6 +14,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Tabs.h"
 #include "platform/vcl/Timer.h"
+
+#include <memory>
 
 class TRegistry;
 
@@ -57,9 +60,14 @@ public:
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     TTimer* Timer1;
+    std::unique_ptr<TAppExec> AppExec1;
 
     // The tool folder of the current mode is known.
     bool ToolLocated = false;
+    // The playing caption for which multimedia playback was last started.
+    std::string LastStarted;
+    // The number of list items taken by the last PLAY or Encode press.
+    int BatchCount = 0;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -80,15 +88,30 @@ public:
     void SaveList1Click(TObject* Sender);
     void LoadList1Click(TObject* Sender);
 
+    void playmidClick(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void PlayerNotify(TObject* Sender);
+    void playClick(TObject* Sender);
+    void encodeClick(TObject* Sender);
+
 private:
     void CreateControls();
     void CreateMenu();
     void ConnectEvents();
+    void LinkFileList();
     void WriteLastFolderOfMode(TRegistry& Reg, const std::string& mode);
     void EnterMp3PlayMode();
     void EnterMultiMediaPlayMode();
     void EnterEncodeMode();
     void MoveBrowserToLastFolder(const std::string& folder);
+    void LeaveVanishedFolder();
+    void SetFileFilter(const std::string& filter);
+    bool HandListToPlayer();
+    void EncodeBatch(const std::string& OutputFolder);
+    bool EncodeItem(const std::string& InputPath, const std::string& OutputFolder);
 };
 
 extern TForm1* Form1;
+
+// Opens the list's first item in the player, taking it out of the list when remove is true.
+void OpenNextMedia(bool remove);

@@ -3,6 +3,11 @@
 
 #include "app/Settings.h"
 #include "app/Unit1.h"
+#include "platform/rtl/InOutError.h"
+#include "platform/vcl/Application.h"
+
+#include <exception>
+#include <functional>
 
 namespace {
 
@@ -125,11 +130,34 @@ void TForm1::CreateControls()
     Timer1 = new TTimer(this);
     Timer1->setInterval(2000);
 
+    AppExec1 = std::make_unique<TAppExec>();
+
     DriveComboBox1->setDirList(DirectoryListBox1);
-    DirectoryListBox1->setFileList(FileListBox1);
-    FilterComboBox1->setFileList(FileListBox1);
-    FilterComboBox1->setFilter(Mp3FileFilter);
-    FileListBox1->setMask("*.mp3");
+    LinkFileList();
+}
+
+// Start-up always finishes: a start folder that can be entered but not listed is reported once,
+// and the file list is linked all the same. Each link lists the folder again and fails alike,
+// so only the first failure is shown.
+void TForm1::LinkFileList()
+{
+    const std::function<void()> links[] = {
+        [this] { DirectoryListBox1->setFileList(FileListBox1); },
+        [this] { FilterComboBox1->setFileList(FileListBox1); },
+        [this] { FilterComboBox1->setFilter(Mp3FileFilter); },
+        [this] { FileListBox1->setMask("*.mp3"); },
+    };
+    std::exception_ptr firstFailure;
+    for (const auto& link : links) {
+        try {
+            link();
+        } catch (const EInOutError&) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    if (firstFailure)
+        Application->RunHandler([&] { std::rethrow_exception(firstFailure); });
 }
 
 void TForm1::CreateMenu()
@@ -186,4 +214,10 @@ void TForm1::ConnectEvents()
 
     LoadList1->OnClick = [this](TObject* Sender) { LoadList1Click(Sender); };
     SaveList1->OnClick = [this](TObject* Sender) { SaveList1Click(Sender); };
+
+    playmid->OnClick = [this](TObject* Sender) { playmidClick(Sender); };
+    Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+    Player->OnNotify = [this](TObject* Sender) { PlayerNotify(Sender); };
+    play->OnClick = [this](TObject* Sender) { playClick(Sender); };
+    encode->OnClick = [this](TObject* Sender) { encodeClick(Sender); };
 }

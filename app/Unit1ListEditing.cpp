@@ -16,6 +16,7 @@ void TForm1::BitBtn1Click(TObject*)
         play->setEnabled(true);
         encode->setEnabled(true);
         playmid->setEnabled(true);
+        Player->setNotify(true);
     }
 }
 

@@ -1,12 +1,15 @@
 // Switching between the three modes: MP3 play, multimedia play and encode.
 //
-// A settings step that fails is reported and the switch goes on with its other steps, so the
-// tab row, Edit2 and the controls always agree on the mode entered.
+// A mode switch always completes: a step that fails is reported and the switch goes on with its
+// other steps, so the tab row, Edit2 and the controls always agree on the mode entered.
 
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/registry/Registry.h"
+#include "platform/rtl/InOutError.h"
 #include "platform/vcl/Application.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,12 +20,22 @@ std::string ReadOrReport(TRegistry& Reg, const char* name)
     return text;
 }
 
+std::string ParentFolder(const std::string& folder)
+{
+    return folder.substr(0, std::max<size_t>(folder.find_last_of('/'), 1));
+}
+
 } // namespace
 
 void TForm1::TabSet1Click(TObject*)
 {
+    Application->RunHandler([this] {
+        if (!Player->fileName().empty())
+            Player->Stop();
+    });
     playing->setCaption("");
     BitBtn3->setEnabled(false);
+    LeaveVanishedFolder();
     switch (TabSet1->tabIndex()) {
     case 0: EnterMp3PlayMode(); break;
     case 1: EnterMultiMediaPlayMode(); break;
@@ -34,7 +47,7 @@ void TForm1::EnterMp3PlayMode()
 {
     Timer1->setEnabled(false);
     ListBox1->items().Clear();
-    FilterComboBox1->setFilter(Mp3FileFilter);
+    SetFileFilter(Mp3FileFilter);
     OpenDialog1->setFilter(Mp3ListFilter);
     SaveDialog1->setFilter(Mp3ListFilter);
     playing->setCaption("Winplay location:");
@@ -63,7 +76,7 @@ void TForm1::EnterMultiMediaPlayMode()
 {
     Timer1->setEnabled(true);
     ListBox1->items().Clear();
-    FilterComboBox1->setFilter(MultiMediaFileFilter);
+    SetFileFilter(MultiMediaFileFilter);
     OpenDialog1->setFilter(MultiMediaListFilter);
     SaveDialog1->setFilter(MultiMediaListFilter);
     playing->setCaption("");
@@ -82,6 +95,7 @@ void TForm1::EnterMultiMediaPlayMode()
     BitBtn1->setEnabled(false);
     Edit2->setText("1");
     Edit1->Hide();
+    Player->setFileName("");
     ToolLocated = false;
 }
 
@@ -89,7 +103,7 @@ void TForm1::EnterEncodeMode()
 {
     Timer1->setEnabled(false);
     ListBox1->items().Clear();
-    FilterComboBox1->setFilter(EncodeFileFilter);
+    SetFileFilter(EncodeFileFilter);
     OpenDialog1->setFilter(EncodeListFilter);
     SaveDialog1->setFilter(EncodeListFilter);
     playing->setCaption("L3enc location:");
@@ -112,6 +126,26 @@ void TForm1::EnterEncodeMode()
     BitBtn1->setEnabled(false);
     Edit2->setText("2");
     Edit1->Show();
+}
+
+// A browsed folder that has gone cannot be listed with the new mask: it is reported once, and the
+// browser goes up to the nearest folder still there, so that every step of the switch can run.
+void TForm1::LeaveVanishedFolder()
+{
+    std::string folder = DirectoryListBox1->directory();
+    if (DirectoryExists(folder))
+        return;
+    Application->ShowException(EInOutError(2));
+    while (!DirectoryExists(folder))
+        folder = ParentFolder(folder);
+    Application->RunHandler([&] { DirectoryListBox1->setDirectory(folder); });
+}
+
+// A folder that can no longer be listed keeps the file list's mask; the error is reported and the
+// switch goes on.
+void TForm1::SetFileFilter(const std::string& filter)
+{
+    Application->RunHandler([&] { FilterComboBox1->setFilter(filter); });
 }
 
 // A last folder that is missing or was deleted since leaves the browser where it is; one that

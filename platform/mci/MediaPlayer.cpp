@@ -1,10 +1,68 @@
 #include "platform/mci/MediaPlayer.h"
 
-TMediaPlayer::TMediaPlayer(TComponent* owner) : TComponent(owner) {}
+TMediaPlayer::TMediaPlayer(TComponent* owner) : TComponent(owner), window_(std::make_shared<TMciWindow>())
+{
+    window_->OnNotification = [this](TMPNotifyValues kind) {
+        notifyValue_ = kind;
+        Fire(OnNotify);
+    };
+}
+
+TMediaPlayer::~TMediaPlayer()
+{
+    window_.reset();
+    if (device_)
+        device_->Close({});
+}
+
+void TMediaPlayer::Open()
+{
+    if (device_)
+        Close();
+    const TMciCallback callback = TakeNotifyRequest(false);
+    const auto type = DeviceTypeOf(fileName_);
+    try {
+        if (!type)
+            throw EMciOpenError(TMciError::NoDevice);
+        device_ = std::make_unique<TMciDevice>(fileName_, *type);
+    } catch (const EMciOpenError& error) {
+        const std::string text = error.what();
+        throw EMCIDeviceError(text.empty() ? "Unknown error code" : text);
+    }
+    PostNotification(callback, TMPNotifyValues::nvSuccessful);
+}
+
+void TMediaPlayer::Play()
+{
+    const TMciCallback callback = TakeNotifyRequest(true);
+    error_ = OpenDevice().Play(callback);
+}
 
 void TMediaPlayer::Stop()
 {
-    notify_ = false;
-    if (!deviceOpen_)
+    const TMciCallback callback = TakeNotifyRequest(false);
+    OpenDevice().Stop(callback);
+}
+
+void TMediaPlayer::Close()
+{
+    const TMciCallback callback = TakeNotifyRequest(false);
+    if (!device_)
+        return;
+    device_->Close(callback);
+    device_.reset();
+}
+
+TMciCallback TMediaPlayer::TakeNotifyRequest(bool byDefault)
+{
+    const bool requested = notifyRequest_.value_or(byDefault);
+    notifyRequest_.reset();
+    return requested ? TMciCallback(window_) : TMciCallback();
+}
+
+TMciDevice& TMediaPlayer::OpenDevice()
+{
+    if (!device_)
         throw EMCIDeviceError("No MCI device open");
+    return *device_;
 }

@@ -1,8 +1,18 @@
 #pragma once
-// The media player: plays a file through a Media Control Interface device, never shown.
+// The media player: plays a file through a Media Control Interface device, never shown, with no
+// buttons of its own and no rewind before a play. The device is picked by the file's extension.
+//
+// Each command names the player as the window for its notification, when it asks for one:
+// Play by default, Open, Stop and Close only after setNotify(true). setNotify is a one-shot
+// request that the next command consumes, whether or not that command asks for one; inside Open,
+// the Close of the device open before is that command. OnNotify fires for every notification
+// that reaches the player, also one of a device closed since.
 
+#include "platform/mci/MciDevice.h"
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/Component.h"
+
+#include <optional>
 
 class EMCIDeviceError : public Exception {
 public:
@@ -12,20 +22,39 @@ public:
 class TMediaPlayer : public TComponent {
 public:
     explicit TMediaPlayer(TComponent* owner);
+    // Closes the open device; the window is gone, so no notification reaches it.
+    ~TMediaPlayer() override;
 
     std::string fileName() const { return fileName_; }
     void setFileName(const std::string& fileName) { fileName_ = fileName; }
-    // A one-shot request: the next command asks for a completion notification.
-    void setNotify(bool notify) { notify_ = notify; }
-    bool notify() const { return notify_; }
+    bool notify() const { return notifyRequest_.value_or(false); }
+    void setNotify(bool notify) { notifyRequest_ = notify; }
+    // The kind of the last notification that reached the player.
+    TMPNotifyValues notifyValue() const { return notifyValue_; }
+    // The error the last play returned.
+    TMciError error() const { return error_; }
+    bool deviceOpen() const { return device_ != nullptr; }
 
-    // Halts the open device where it is; "No MCI device open" when none is open.
+    // Closes the open device, then opens FileName and waits until it is ready; a device that
+    // fails to open raises EMCIDeviceError with the device's text and leaves none open.
+    void Open();
+    // Plays from the current position to the end and returns at once.
+    void Play();
+    // Halts the device where it is; it stays open.
     void Stop();
+    // Releases the device; never raises.
+    void Close();
 
     TNotifyEvent OnNotify;
 
 private:
+    TMciCallback TakeNotifyRequest(bool byDefault);
+    TMciDevice& OpenDevice();
+
     std::string fileName_;
-    bool notify_ = false;
-    bool deviceOpen_ = false;
+    std::optional<bool> notifyRequest_;
+    TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
+    TMciError error_ = TMciError::None;
+    std::shared_ptr<TMciWindow> window_;
+    std::unique_ptr<TMciDevice> device_;
 };

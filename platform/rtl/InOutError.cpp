@@ -3,6 +3,7 @@
 #include "platform/rtl/SystemError.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 
 std::string InOutErrorText(int code)
 {
@@ -25,4 +26,17 @@ void RaiseLastInOutError()
     // A write that finds no room is the run time's own "Disk full", not the system's code.
     const int error = errno;
     throw EInOutError(error == ENOSPC || error == EDQUOT ? 101 : SystemErrorCode(error));
+}
+
+void RaiseOpenError(const std::string& path)
+{
+    const int error = errno;
+    // A name in a folder that does not exist is a bad path, not a missing file.
+    const size_t separator = path.find_last_of('/');
+    const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+    struct stat info;
+    if (error == ENOENT && !(::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+        throw EInOutError(3);
+    errno = error;
+    RaiseLastInOutError();
 }

@@ -17,3 +17,6 @@ private:
 
 // Raises EInOutError for the current errno, mapped as file input/output reports it.
 [[noreturn]] void RaiseLastInOutError();
+// Raises EInOutError for a file that could not be opened or created (errno set by the call): a
+// name in a folder that does not exist is "Invalid filename", not a missing file.
+[[noreturn]] void RaiseOpenError(const std::string& path);

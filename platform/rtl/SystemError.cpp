@@ -21,6 +21,7 @@ int SystemErrorCode(int errnoValue)
     case ENOSPC:
     case EDQUOT: return 112;      // disk full
     case ENOEXEC: return 193;     // not a valid program
+    case EFBIG: return 223;       // file too large
     case E2BIG:
     case ENAMETOOLONG: return 206; // name or command line too long
     case ELOOP: return 1921;      // link cannot be followed

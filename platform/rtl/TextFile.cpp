@@ -14,30 +14,37 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char CtrlZ = '\x1a';
 constexpr size_t BufferSize = 1 << 20;
+// Far more than any list holds; what is larger is not a list, and would not fit in memory.
+constexpr off_t LargestFile = off_t(1) << 30;
 
-bool FolderOfExists(const std::string& path)
+// Only a regular file of a size a list can have is read. The open does not wait for a writer
+// to a pipe, so a pipe is refused like a device or a folder.
+int OpenForReading(const std::string& path)
 {
-    const size_t separator = path.find_last_of('/');
-    const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        RaiseOpenError(path);
     struct stat info;
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-int OpenOrRaise(const std::string& path, int flags)
-{
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        return fd;
-    // A name in a folder that does not exist is a bad path, not a missing file.
-    if (errno == ENOENT && !FolderOfExists(path))
-        throw EInOutError(3);
-    RaiseLastInOutError();
+    int refusal = 0;
+    if (fstat(fd, &info) != 0)
+        refusal = errno;
+    else if (!S_ISREG(info.st_mode))
+        refusal = EACCES;
+    else if (info.st_size > LargestFile)
+        refusal = EFBIG;
+    if (refusal != 0) {
+        ::close(fd);
+        errno = refusal;
+        RaiseLastInOutError();
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 } // namespace
 
 TextFileReader::TextFileReader(const std::string& path)
-    : fd_(OpenOrRaise(path, O_RDONLY)), buffer_(BufferSize) {}
+    : fd_(OpenForReading(path)), buffer_(BufferSize) {}
 
 TextFileReader::~TextFileReader()
 {
@@ -91,45 +98,6 @@ std::string TextFileReader::ReadLine()
 
 void TextFileReader::Close()
 {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        RaiseLastInOutError();
-}
-
-TextFileWriter::TextFileWriter(const std::string& path) : fd_(OpenOrRaise(path, O_WRONLY | O_CREAT | O_TRUNC)) {}
-
-TextFileWriter::~TextFileWriter()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-void TextFileWriter::WriteLine(const std::string& line)
-{
-    buffer_ += line;
-    buffer_ += "\r\n";
-    if (buffer_.size() >= BufferSize)
-        Flush();
-}
-
-void TextFileWriter::Flush()
-{
-    size_t written = 0;
-    while (written < buffer_.size()) {
-        const ssize_t count = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            RaiseLastInOutError();
-        written += static_cast<size_t>(count);
-    }
-    buffer_.clear();
-}
-
-void TextFileWriter::Close()
-{
-    Flush();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)

@@ -99,16 +99,25 @@ void TApplication::MessageBox(TMessageIcon icon, const std::string& text)
 
 void TApplication::PostMessage(std::function<void()> message)
 {
-    postedMessages_.push_back(std::move(message));
+    {
+        std::lock_guard lock(postedMutex_);
+        postedMessages_.push_back(std::move(message));
+    }
     QMetaObject::invokeMethod(messageQueue_.get(), [this] { DeliverPostedMessages(); },
                               Qt::QueuedConnection);
 }
 
 void TApplication::DeliverPostedMessages()
 {
-    while (!postedMessages_.empty()) {
-        auto message = std::move(postedMessages_.front());
-        postedMessages_.pop_front();
+    for (;;) {
+        std::function<void()> message;
+        {
+            std::lock_guard lock(postedMutex_);
+            if (postedMessages_.empty())
+                return;
+            message = std::move(postedMessages_.front());
+            postedMessages_.pop_front();
+        }
         RunHandler(message);
     }
 }

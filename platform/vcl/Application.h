@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,7 +57,8 @@ public:
     // The plain message dialog: the text, OK, no icon, the title as caption.
     void ShowMessage(const std::string& text);
 
-    // Posts a message to be handled by the loop, before any timer tick that is due.
+    // Posts a message to be handled by the loop, before any timer tick that is due. Any thread
+    // may post; the message runs on the loop's thread.
     void PostMessage(std::function<void()> message);
     // Handles every posted message that waits.
     void DeliverPostedMessages();
@@ -78,6 +80,7 @@ private:
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    std::mutex postedMutex_;
     std::deque<std::function<void()>> postedMessages_;
     bool recordMessageBoxes_ = false;
     std::vector<TMessageBoxRecord> messageBoxes_;

@@ -28,6 +28,7 @@ protected:
 TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
 {
     setFixedCaptions();
+    label()->setTextFormat(Qt::PlainText);
     static_cast<Label*>(label())->onFontChange = [this] {
         if (autoSize_)
             label()->resize(label()->sizeHint());
@@ -36,11 +37,10 @@ TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
 
 QLabel* TLabel::label() const { return static_cast<QLabel*>(widget()); }
 
-std::string TLabel::caption() const { return label()->text().toStdString(); }
-
 void TLabel::setCaption(const std::string& caption)
 {
-    label()->setText(QString::fromStdString(caption));
+    caption_ = caption;
+    label()->setText(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
     if (autoSize_)
         label()->resize(label()->sizeHint());
 }
@@ -49,12 +49,20 @@ void TLabel::setAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
 void TLabel::setWordWrap(bool wordWrap) { label()->setWordWrap(wordWrap); }
 
-TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit) {}
+TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit)
+{
+    QObject::connect(edit(), &QLineEdit::textEdited, edit(),
+                     [this](const QString& text) { text_ = text.toStdString(); });
+}
 
 QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
 
-std::string TEdit::text() const { return edit()->text().toStdString(); }
-void TEdit::setText(const std::string& text) { edit()->setText(QString::fromStdString(text)); }
+void TEdit::setText(const std::string& text)
+{
+    text_ = text;
+    edit()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
 bool TEdit::readOnly() const { return edit()->isReadOnly(); }
 void TEdit::setReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
 

@@ -7,10 +7,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// A label's caption is plain text, kept as bytes like an edit's text.
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
-    std::string caption() const;
+    std::string caption() const { return caption_; }
     void setCaption(const std::string& caption);
     // An auto-sized label takes the size of its text whenever the text changes.
     void setAutoSize(bool autoSize);
@@ -18,19 +19,23 @@ public:
 
 private:
     QLabel* label() const;
+    std::string caption_;
     bool autoSize_ = true;
 };
 
+// The text is bytes, shown as UTF-8 as well as the display can: a text set and read back is the
+// same bytes until the user edits it.
 class TEdit : public TControl {
 public:
     explicit TEdit(TWinControl* parent);
-    std::string text() const;
+    std::string text() const { return text_; }
     void setText(const std::string& text);
     bool readOnly() const;
     void setReadOnly(bool readOnly);
 
 private:
     QLineEdit* edit() const;
+    std::string text_;
 };
 
 class TButton : public TControl {

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/LetterCase.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -10,6 +11,19 @@
 namespace {
 
 Exception NoRoom() { return Exception("Unable to insert a line"); }
+
+// More than a row on any screen shows: drawing, measuring or reading out a longer item would
+// cost its whole length at every repaint.
+constexpr size_t LongestShown = 8192;
+
+// The cut falls before a character, not inside one.
+QString Shown(const std::string& item)
+{
+    size_t length = std::min(item.size(), LongestShown);
+    for (int back = 0; back < 3 && length > 0 && length < item.size() && (item[length] & 0xc0) == 0x80; ++back)
+        --length;
+    return QString::fromUtf8(item.data(), qsizetype(length));
+}
 
 } // namespace
 
@@ -84,6 +98,5 @@ QVariant TStrings::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= announced_ || role != Qt::DisplayRole)
         return {};
-    const std::string& item = items_[static_cast<size_t>(index.row())];
-    return QString::fromUtf8(item.data(), qsizetype(item.size()));
+    return Shown(items_[static_cast<size_t>(index.row())]);
 }

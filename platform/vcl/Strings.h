@@ -1,6 +1,7 @@
 #pragma once
 // The items of a list control: an ordered sequence of byte strings, shown as UTF-8. A Qt list
-// model, so that a list of a million items costs one view and no widget per row.
+// model, so that a list of a million items costs one view and no widget per row. An item is
+// shown cut to what a row can show; the list keeps its whole bytes.
 
 #include <QAbstractListModel>
 

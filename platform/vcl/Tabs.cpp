@@ -3,9 +3,10 @@
 #include "platform/vcl/QtGraphics.h"
 #include "platform/vcl/Reachable.h"
 
+#include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 #include <QTabBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -17,6 +18,10 @@ public:
     QColor unselectedColor = ToQColor(clBtnFace);
 
 protected:
+    // Only a click changes the mode: the row takes no focus, and ignores the wheel and the keys.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+
     QSize tabSizeHint(int index) const override
     {
         const QSize size = QTabBar::tabSizeHint(index);
@@ -56,16 +61,6 @@ private:
 
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         painter.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic, tabText(index));
-        if (selected && hasFocus())
-            DrawFocus(painter, painter.boundingRect(area, Qt::AlignCenter, tabText(index)).adjusted(-2, 0, 2, 0));
-    }
-
-    void DrawFocus(QPainter& painter, const QRect& area)
-    {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = area;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 };
 
@@ -76,6 +71,7 @@ TTabSet::TTabSet(TWinControl* parent) : TControl(parent, new TabRow)
     bar()->setShape(QTabBar::TriangularSouth);
     bar()->setDrawBase(false);
     bar()->setExpanding(false);
+    bar()->setFocusPolicy(Qt::NoFocus);
     QObject::connect(bar(), &QTabBar::currentChanged, bar(), [this] {
         if (!changingFromCode_)
             Fire(OnClick);

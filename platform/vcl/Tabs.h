@@ -1,5 +1,6 @@
 #pragma once
-// The tab row at the foot of a window. OnClick runs only when a click changes the selected tab.
+// The tab row at the foot of a window. OnClick runs only when a click changes the selected tab;
+// the row takes no keyboard focus and ignores the wheel and the keys.
 
 #include "platform/vcl/Control.h"
 

@@ -1,8 +1,10 @@
 // Saving and loading list files: the format, the reading rules, extensions and failures.
 
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,10 +73,13 @@ TEST_F(ListFilesTest, AnEmptyListSavesAsAnEmptyFileReplacingAnyOld)
 }
 
 struct ExtensionCase {
+    const char* name;
     int mode;
     const char* typed;
     const char* saved;
 };
+
+void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveExtensionTest : public ListFilesTest, public testing::WithParamInterface<ExtensionCase> {};
 
@@ -91,18 +96,21 @@ TEST_P(SaveExtensionTest, TheModesExtensionIsAddedWhenTheFilesOwnNameHasNoDot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SaveExtensionTest,
-                         testing::Values(ExtensionCase{0, "party", "party.m3u"},
-                                         ExtensionCase{1, "party", "party.m3m"},
-                                         ExtensionCase{2, "party", "party.m3e"},
-                                         ExtensionCase{0, "party.txt", "party.txt"},
-                                         ExtensionCase{1, "party.m3u", "party.m3u"},
-                                         ExtensionCase{0, "My.Lists/party", "My.Lists/party.m3u"}));
+                         testing::Values(ExtensionCase{"NoDotMode0", 0, "party", "party.m3u"},
+                                         ExtensionCase{"NoDotMode1", 1, "party", "party.m3m"},
+                                         ExtensionCase{"NoDotMode2", 2, "party", "party.m3e"},
+                                         ExtensionCase{"OwnExtension", 0, "party.txt", "party.txt"},
+                                         ExtensionCase{"AnotherModesExtension", 1, "party.m3u", "party.m3u"},
+                                         ExtensionCase{"DotInAFolderName", 0, "My.Lists/party", "My.Lists/party.m3u"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct ReadingCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> items;
 };
+
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadingRulesTest : public ListFilesTest, public testing::WithParamInterface<ReadingCase> {};
 
@@ -196,6 +204,8 @@ struct FailureCase {
     const char* text;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class ListFileFailureTest : public ListFilesTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ListFileFailureTest, ShowsTheInputOutputErrorAndKeepsTheList)
@@ -218,5 +228,58 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"SaveInMissingFolder", true, "nowhere/a.m3u", "Invalid filename."},
                     FailureCase{"SaveOntoAFolder", true, "folder.m3u", "File access denied."}),
     [](const auto& info) { return info.param.name; });
+
+// A save that fails leaves the old list as it was: the error is shown, and nothing half written
+// stays behind.
+TEST_F(ListFilesTest, ASaveThatFindsTheDiskFullReportsItAndKeepsTheOldList)
+{
+    const SmallFileSystem small;
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNotMounted();
+    const std::string old = small.folder().WriteFile("party.m3u", "old\r\n");
+    Start();
+    for (int i = 0; i < 2000; ++i)
+        Form1->ListBox1->items().Add("/music/a folder with a long name/track " + std::to_string(i) + ".mp3");
+    SaveAs(old);
+    ExpectErrorBox("Disk full.");
+    EXPECT_EQ(ReadFile(old), "old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small.folder().path()),
+                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(Form1->ListBox1->items().count(), 2000);
+}
+
+// Only a regular file is loaded, and none larger than a list can be: a pipe is refused without
+// waiting for a writer, a device without reading it, and nothing of either reaches the list.
+TEST_F(ListFilesTest, WhatIsNotARegularFileOfAListsSizeIsRefusedUntouched)
+{
+    const std::string pipe = start / "pipe.m3u";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", start / "zero.m3u");
+    const std::string huge = start.WriteFile("huge.m3u", "");
+    std::filesystem::resize_file(huge, (std::uintmax_t(1) << 30) + 1);
+    const auto hugeWritten = std::filesystem::last_write_time(huge);
+    const struct {
+        std::string path;
+        const char* text;
+    } refused[] = {
+        {pipe, "File access denied."},
+        {"/dev/zero", "File access denied."},
+        {start / "zero.m3u", "File access denied."},
+        {start.path(), "File access denied."},
+        {huge, "I/O error 223."},
+    };
+    Start();
+    for (const auto& file : refused) {
+        Application->clearMessageBoxes();
+        SetList({"x"});
+        Load(file.path);
+        ExpectErrorBox(file.text);
+        EXPECT_EQ(List(), (std::vector<std::string>{"x"})) << file.path;
+        EXPECT_FALSE(Form1->play->enabled()) << file.path;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(std::filesystem::file_size(huge), (std::uintmax_t(1) << 30) + 1);
+    EXPECT_EQ(std::filesystem::last_write_time(huge), hugeWritten);
+}
 
 } // namespace

@@ -2,6 +2,11 @@
 
 #include "tests/support/SonvaleFixture.h"
 
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QWheelEvent>
+
 namespace {
 
 class ModeSwitchTest : public SonvaleTest {
@@ -39,62 +44,125 @@ struct Switch {
     int to;
 };
 
-class ModeSwitchTableTest : public ModeSwitchTest, public testing::WithParamInterface<Switch> {};
+std::string CaseName(const Switch& s) { return "From" + std::to_string(s.from) + "To" + std::to_string(s.to); }
+void PrintTo(const Switch& s, std::ostream* os) { *os << CaseName(s); }
+
+class ModeSwitchTableTest : public ModeSwitchTest, public testing::WithParamInterface<Switch> {
+protected:
+    // Starts in the mode left, browsing fromFolder with a list that has a selection, so that
+    // Delete is enabled; the mode entered has toFolder stored as its last folder.
+    void StartInTheModeLeft()
+    {
+        Store("location", start.MakeDir("wp3") + "/");
+        Store("locenc", start.MakeDir("l3") + "/");
+        Start();
+        if (from != 0)
+            Form1->TabSet1->ClickTab(from);
+        for (const char* name : LastValues)
+            Store(name, "");
+        Store(LastValues[to], toFolder);
+        Form1->DirectoryListBox1->setDirectory(fromFolder);
+        FillList();
+        Form1->ListBox1->ClickItem(0);
+        ASSERT_TRUE(Form1->BitBtn3->enabled());
+    }
+
+    void ExpectTheModeEntered(const std::string& storedForTheModeLeft)
+    {
+        const ModeView& entered = Modes[to];
+        for (int mode = 0; mode < 3; ++mode)
+            EXPECT_EQ(Stored(LastValues[mode]), mode == from ? storedForTheModeLeft : mode == to ? toFolder : "")
+                << LastValues[mode];
+        EXPECT_EQ(Form1->DirectoryListBox1->directory(), toFolder);
+        EXPECT_EQ(Form1->playing->caption(), entered.caption);
+        EXPECT_EQ(Form1->Edit1->visible(), entered.edit1Visible);
+        if (entered.toolValue) {
+            EXPECT_EQ(Form1->Edit1->text(), Stored(entered.toolValue));
+            EXPECT_TRUE(Form1->ToolLocated);
+        } else {
+            EXPECT_FALSE(Form1->ToolLocated);
+        }
+        EXPECT_EQ(Form1->play->visible(), to == 0);
+        EXPECT_EQ(Form1->playmid->visible(), to == 1);
+        EXPECT_EQ(Form1->encode->visible(), to == 2);
+        for (TControl* button : {(TControl*)Form1->play, (TControl*)Form1->encode, (TControl*)Form1->playmid,
+                                 (TControl*)Form1->BitBtn1, (TControl*)Form1->BitBtn3})
+            EXPECT_FALSE(button->enabled());
+        EXPECT_EQ(Form1->ListBox1->items().count(), 0);
+        EXPECT_EQ(Form1->FileListBox1->mask(), entered.mask);
+        EXPECT_EQ(Form1->OpenDialog1->filter(), entered.dialogFilter);
+        EXPECT_EQ(Form1->SaveDialog1->filter(), entered.dialogFilter);
+        EXPECT_EQ(Form1->Timer1->enabled(), entered.timer);
+        EXPECT_EQ(Form1->Edit2->text(), std::to_string(to));
+        EXPECT_EQ(Form1->TabSet1->tabIndex(), to);
+    }
+
+    const int from = GetParam().from;
+    const int to = GetParam().to;
+    const std::string fromFolder = start.MakeDir("from");
+    const std::string toFolder = start.MakeDir("to");
+};
 
 TEST_P(ModeSwitchTableTest, SetsUpTheModeEnteredAndStoresOnlyTheFolderOfTheModeLeft)
 {
-    const auto [from, to] = GetParam();
-    const ModeView& entered = Modes[to];
-    const std::string fromFolder = start.MakeDir("from");
-    const std::string toFolder = start.MakeDir("to");
-    Store("location", start.MakeDir("wp3") + "/");
-    Store("locenc", start.MakeDir("l3") + "/");
-    Start();
-    if (from != 0)
-        Form1->TabSet1->ClickTab(from);
-    for (const char* name : LastValues)
-        Store(name, "");
-    Store(LastValues[to], toFolder);
-    Form1->DirectoryListBox1->setDirectory(fromFolder);
-    FillList();
-
+    ASSERT_NO_FATAL_FAILURE(StartInTheModeLeft());
     Form1->TabSet1->ClickTab(to);
-
-    for (int mode = 0; mode < 3; ++mode)
-        EXPECT_EQ(Stored(LastValues[mode]), mode == from ? fromFolder : mode == to ? toFolder : "")
-            << LastValues[mode];
-    EXPECT_EQ(Form1->DirectoryListBox1->directory(), toFolder);
-    EXPECT_EQ(Form1->playing->caption(), entered.caption);
-    EXPECT_EQ(Form1->Edit1->visible(), entered.edit1Visible);
-    if (entered.toolValue) {
-        EXPECT_EQ(Form1->Edit1->text(), Stored(entered.toolValue));
-        EXPECT_TRUE(Form1->ToolLocated);
-    } else {
-        EXPECT_FALSE(Form1->ToolLocated);
-    }
-    EXPECT_EQ(Form1->play->visible(), to == 0);
-    EXPECT_EQ(Form1->playmid->visible(), to == 1);
-    EXPECT_EQ(Form1->encode->visible(), to == 2);
-    for (TControl* button : {(TControl*)Form1->play, (TControl*)Form1->encode, (TControl*)Form1->playmid,
-                             (TControl*)Form1->BitBtn1, (TControl*)Form1->BitBtn3})
-        EXPECT_FALSE(button->enabled());
-    EXPECT_EQ(Form1->ListBox1->items().count(), 0);
-    EXPECT_EQ(Form1->FileListBox1->mask(), entered.mask);
-    EXPECT_EQ(Form1->OpenDialog1->filter(), entered.dialogFilter);
-    EXPECT_EQ(Form1->SaveDialog1->filter(), entered.dialogFilter);
-    EXPECT_EQ(Form1->Timer1->enabled(), entered.timer);
-    EXPECT_EQ(Form1->Edit2->text(), std::to_string(to));
-    EXPECT_EQ(Form1->TabSet1->tabIndex(), to);
+    ExpectTheModeEntered(fromFolder);
     for (const auto& box : MessageBoxes())
         ADD_FAILURE() << box.text;
+}
+
+// A mode switch always completes: the browsed folder removed under the browser is reported once,
+// the nearest folder still there is stored for the mode left, and every step of the switch runs.
+TEST_P(ModeSwitchTableTest, WithTheBrowsedFolderGoneReportsOnceAndCompletes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTheModeLeft());
+    std::filesystem::remove_all(fromFolder);
+    Form1->TabSet1->ClickTab(to);
+    ExpectTheModeEntered(start.path());
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "File not found.");
+    EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTransitions, ModeSwitchTableTest,
                          testing::Values(Switch{0, 1}, Switch{0, 2}, Switch{1, 0}, Switch{1, 2}, Switch{2, 0},
                                          Switch{2, 1}),
-                         [](const auto& info) {
-                             return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
-                         });
+                         [](const auto& info) { return CaseName(info.param); });
+
+// Only a click changes the mode: the wheel and the other mouse buttons over the tab row, Tab
+// through the window and the arrow keys leave the mode, the list and the hive as they were.
+TEST_F(ModeSwitchTest, NeitherTheWheelNorTheKeysChangeTheMode)
+{
+    Start();
+    Form1->Show();
+    QApplication::setActiveWindow(Form1->widget());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->widget()));
+    FillList();
+    const std::string hive = ReadFile(TRegistry::HivePath());
+    auto* row = static_cast<QTabBar*>(Form1->TabSet1->widget());
+
+    for (const int notch : {-120, -120, 120, 120, 120}) {
+        const QPointF at = row->tabRect(1).center();
+        QWheelEvent wheel(at, row->mapToGlobal(at), {}, {0, notch}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(row, &wheel);
+    }
+    Form1->DirectoryListBox1->widget()->setFocus();
+    for (int press = 0; press < 20; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(row->hasFocus()) << "after " << press + 1 << " presses of Tab";
+    }
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(row, key);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseClick(row, button, {}, row->tabRect(2).center());
+
+    EXPECT_EQ(Form1->TabSet1->tabIndex(), 0);
+    EXPECT_EQ(Form1->Edit2->text(), "0");
+    EXPECT_EQ(Form1->ListBox1->items().count(), 1);
+    EXPECT_EQ(ReadFile(TRegistry::HivePath()), hive);
+}
 
 TEST_F(ModeSwitchTest, AClickOnTheSelectedTabChangesNothing)
 {

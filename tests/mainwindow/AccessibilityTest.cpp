@@ -19,9 +19,22 @@ std::string Name(const TControl* control)
     return Accessible(control)->text(QAccessible::Name).toStdString();
 }
 
-TEST_F(AccessibilityTest, EveryControlIsReachableWithItsTextAndState)
+std::vector<std::string> ChildNames(QAccessibleInterface* parent, QAccessible::Role role)
+{
+    std::vector<std::string> names;
+    for (int index = 0; index < parent->childCount(); ++index) {
+        if (parent->child(index)->role() == role)
+            names.push_back(parent->child(index)->text(QAccessible::Name).toStdString());
+    }
+    return names;
+}
+
+// What a screen reader announces for each control: its role and its name, and the states that
+// change what a person can do with it.
+TEST_F(AccessibilityTest, EveryControlIsAnnouncedWithItsRoleNameAndState)
 {
     start.WriteFile("a.mp3", "");
+    Store("location", "/opt/wp3/");
     Start();
     Form1->Show();
     Form1->FileListBox1->Update();
@@ -31,29 +44,59 @@ TEST_F(AccessibilityTest, EveryControlIsReachableWithItsTextAndState)
     for (QWidget* widget : Form1->clientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_NE(QAccessible::queryAccessibleInterface(widget), nullptr) << widget->metaObject()->className();
 
-    EXPECT_EQ(Name(Form1->BitBtn1), "ADD");
-    EXPECT_EQ(Name(Form1->BitBtn3), "Delete");
-    EXPECT_EQ(Name(Form1->play), "PLAY");
-    EXPECT_EQ(Name(Form1->Label1), "LIST:");
-    EXPECT_EQ(Name(Form1->LabelEffect1), "Olven Productions");
+    const struct {
+        const TControl* control;
+        QAccessible::Role role;
+        std::string name;
+    } announced[] = {
+        {Form1->LabelEffect1, QAccessible::StaticText, "Olven Productions"},
+        {Form1->Label1, QAccessible::StaticText, "LIST:"},
+        {Form1->TabSet1, QAccessible::PageTabList, "MP3 PLAY Mode"},
+        // On Linux a combo box is named by the entry it shows.
+        {Form1->DriveComboBox1, QAccessible::ComboBox, Form1->DriveComboBox1->drive()},
+        {Form1->DirectoryListBox1, QAccessible::List, "Folders"},
+        {Form1->ListBox1, QAccessible::List, "List"},
+        {Form1->BitBtn1, QAccessible::Button, "ADD"},
+        {Form1->FilterComboBox1, QAccessible::ComboBox, "MP3 files (*.mp3)"},
+        {Form1->play, QAccessible::Button, "PLAY"},
+        {Form1->Edit1, QAccessible::EditableText, ""},
+        {Form1->BitBtn3, QAccessible::Button, "Delete"},
+        {Form1->FileListBox1, QAccessible::List, "Files"},
+        {Form1->encode, QAccessible::Button, "Encode"},
+        {Form1->playmid, QAccessible::Button, "PLAY"},
+    };
+    for (const auto& control : announced) {
+        QAccessibleInterface* accessible = Accessible(control.control);
+        EXPECT_EQ(accessible->role(), control.role) << control.name;
+        EXPECT_EQ(Name(control.control), control.name);
+    }
+    EXPECT_EQ(Accessible(Form1->Edit1)->text(QAccessible::Value).toStdString(), "/opt/wp3/");
+    EXPECT_TRUE(Accessible(Form1->Edit1)->state().readOnly);
     EXPECT_TRUE(Accessible(Form1->BitBtn1)->state().disabled);
     EXPECT_TRUE(Accessible(Form1->encode)->state().invisible);
+    EXPECT_TRUE(Accessible(Form1->Edit2)->state().invisible);
     EXPECT_FALSE(Accessible(Form1->play)->state().invisible);
 
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1->widget());
+    EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "Olven Sonvale v1.2");
+    QAccessibleInterface* menuBar = nullptr;
+    for (int index = 0; index < window->childCount(); ++index) {
+        if (window->child(index)->role() == QAccessible::MenuBar)
+            menuBar = window->child(index);
+    }
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(ChildNames(menuBar, QAccessible::MenuItem), (std::vector<std::string>{"File", "Options", "Help"}));
+
     QAccessibleInterface* list = Accessible(Form1->ListBox1);
-    ASSERT_EQ(list->childCount(), 1);
-    EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(), "/music/b.mp3");
+    EXPECT_EQ(ChildNames(list, QAccessible::ListItem), (std::vector<std::string>{"/music/b.mp3"}));
     QAccessibleInterface* files = Accessible(Form1->FileListBox1);
-    ASSERT_EQ(files->childCount(), 1);
-    EXPECT_EQ(files->child(0)->text(QAccessible::Name).toStdString(), "a.mp3");
+    EXPECT_EQ(ChildNames(files, QAccessible::ListItem), (std::vector<std::string>{"a.mp3"}));
     Form1->FileListBox1->ClickItem(0);
     EXPECT_TRUE(files->child(0)->state().selected);
 
     QAccessibleInterface* tabs = Accessible(Form1->TabSet1);
-    ASSERT_GE(tabs->childCount(), 3); // the tabs, then the row's scroll buttons
-    EXPECT_EQ(tabs->child(0)->text(QAccessible::Name).toStdString(), "MP3 PLAY Mode");
-    EXPECT_EQ(tabs->child(1)->text(QAccessible::Name).toStdString(), "Multi-Media PLAY Mode");
-    EXPECT_EQ(tabs->child(2)->text(QAccessible::Name).toStdString(), "MP3 ENCODE Mode");
+    EXPECT_EQ(ChildNames(tabs, QAccessible::PageTab),
+              (std::vector<std::string>{"MP3 PLAY Mode", "Multi-Media PLAY Mode", "MP3 ENCODE Mode"}));
 }
 
 } // namespace

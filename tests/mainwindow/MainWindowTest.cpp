@@ -4,6 +4,10 @@
 #include "tests/support/SonvaleFixture.h"
 
 #include <QApplication>
+#include <QTest>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <QTimer>
 #include <QWidget>
 
@@ -98,6 +102,47 @@ TEST_F(MainWindowTest, ALastFolderThatCannotBeReadIsReportedAndStartUpGoesOn)
     }));
 }
 
+// Start-up always finishes: a start folder that can be entered but not listed is reported once in
+// the error box, and the window opens with the tool folder and the dialogs' filters set.
+class UnlistableStartFolderTest : public MainWindowTest {
+protected:
+    bool StartsAndReports(const std::string& text)
+    {
+        Store("location", "/");
+        Start();
+        const auto boxes = MessageBoxes();
+        return boxes.size() == 1 && boxes[0].icon == TMessageIcon::Error && boxes[0].text == text && Form3 &&
+               AboutBox && Form1->ToolLocated &&
+               Form1->SaveDialog1->filter() == "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*";
+    }
+};
+
+TEST_F(UnlistableStartFolderTest, AFolderThatMayBeEnteredButNotRead)
+{
+    const std::string locked = start.MakeDir("locked");
+    std::filesystem::permissions(locked, std::filesystem::perms(0711));
+    for (const std::string& folder : {config.path(), start.path()})
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    EXPECT_TRUE(PassesAsUnprivilegedUser([&] {
+        return chdir(locked.c_str()) == 0 && StartsAndReports("File access denied.") &&
+               Form1->DirectoryListBox1->directory() == locked;
+    }));
+}
+
+TEST_F(UnlistableStartFolderTest, AFolderWhosePathIsLongerThanTheSystemTakes)
+{
+    const std::string level(200, 'd');
+    EXPECT_TRUE(PassesInChild([&] {
+        for (size_t length = start.path().size(); length <= PATH_MAX; length += level.size() + 1) {
+            if (mkdir(level.c_str(), 0755) != 0 || chdir(level.c_str()) != 0)
+                return false;
+        }
+        return StartsAndReports("I/O error 206.");
+    }));
+    // Deeper than a path can name: std::filesystem cannot remove it, rm can.
+    EXPECT_EQ(std::system(("rm -rf '" + start.path() + "/" + level + "'").c_str()), 0);
+}
+
 TEST_F(MainWindowTest, TheSubmenusShowTheStoredToolFoldersEachTimeTheyDropDown)
 {
     Start();
@@ -116,6 +161,8 @@ struct CloseCase {
     const char* mode;
     const char* written;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << "Mode" << c.mode; }
 
 class ClosingTest : public MainWindowTest, public testing::WithParamInterface<CloseCase> {};
 
@@ -187,8 +234,11 @@ TEST_F(MainWindowTest, OptionsAndAboutAreShownWithoutBeingModal)
     EXPECT_TRUE(Form3->visible());
     EXPECT_FALSE(Form3->widget()->isModal());
     Form1->About1->Click();
+    Form1->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->widget()));
     Form1->About1->Click();
     EXPECT_EQ(VisibleWindowsNamed("About"), 1);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(AboutBox->widget())) << "shown again, the About box comes to the front";
     EXPECT_TRUE(Form1->visible());
 }
 

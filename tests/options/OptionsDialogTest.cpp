@@ -2,6 +2,9 @@
 
 #include "tests/support/SonvaleFixture.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 namespace {
 
 class OptionsDialogTest : public SonvaleTest {};
@@ -47,6 +50,32 @@ TEST_F(OptionsDialogTest, OkStoresEachBrowsersFolderAndTheRootKeepsItsOneSeparat
     EXPECT_EQ(Form3->DirectoryListBox2->directory(), player);
     EXPECT_EQ(Form3->DirectoryListBox3->directory(), encoder);
     EXPECT_EQ(Form3->Edit1->text(), "-br 64000");
+}
+
+// The text of a control is bytes: stored values that are not UTF-8 (flags in Latin-1, a tool
+// folder with a Latin-1 name) come back from OK as they were stored, until the user edits them.
+TEST_F(OptionsDialogTest, OkWritesBackStoredBytesThatAreNotUtf8Unchanged)
+{
+    const std::string folder = start.MakeDir("caf\xe9 \xff\xfe");
+    const std::string flags = "-br 128000 -tt \"\xe9t\xe9\" \xc3\x28";
+    Store("encpara", flags);
+    Store("encdir", folder + "/");
+    Store("location", folder + "/");
+    Store("locenc", start.path() + "/");
+    const std::string hive = ReadFile(TRegistry::HivePath());
+    Start();
+    ASSERT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(Form1->Edit1->text(), folder + "/");
+    EXPECT_EQ(Form3->Edit1->text(), flags);
+
+    Form3->Show();
+    Form3->Button1->Click();
+    EXPECT_EQ(ReadFile(TRegistry::HivePath()), hive);
+
+    auto* field = static_cast<QLineEdit*>(Form3->Edit1->widget());
+    field->selectAll();
+    QTest::keyClicks(field, "-br 64000");
+    EXPECT_EQ(Form3->Edit1->text(), "-br 64000") << "what the user types replaces the bytes";
 }
 
 TEST_F(OptionsDialogTest, CancelStoresNothingAndTheFlagsFieldKeepsTheEdit)

@@ -2,6 +2,9 @@
 // Checks that run in a child process and report by its exit status: for processes that must run
 // at once, and for permissions, which bind only a user other than root.
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <grp.h>
 #include <sys/wait.h>
@@ -21,10 +24,32 @@ inline pid_t StartChild(const std::function<bool()>& check)
     return child;
 }
 
+// Waits at most the time limit for the child to end; one still running then is killed. Gives the
+// status, or -1 when there was no child to wait for.
+inline int WaitForChild(pid_t child, std::chrono::milliseconds limit = std::chrono::seconds(60))
+{
+    if (child <= 0)
+        return -1;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return status;
+        if (ended < 0 && errno != EINTR)
+            return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            return waitpid(child, &status, 0) == child ? status : -1;
+        }
+        usleep(5000);
+    }
+}
+
 inline bool ChildPassed(pid_t child)
 {
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const int status = WaitForChild(child);
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 inline bool PassesInChild(const std::function<bool()>& check) { return ChildPassed(StartChild(check)); }

@@ -4,6 +4,7 @@
 #include "platform/vcl/Buttons.h"
 #include "tests/support/TempDir.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 
@@ -143,6 +144,17 @@ TEST_F(LabelTest, AutoSizedLabelFollowsItsTextAndFont)
     fixed.setBounds(0, 0, 40, 13);
     fixed.setCaption("A text longer than forty pixels");
     EXPECT_EQ(fixed.width(), 40);
+}
+
+// A file name in a caption is shown as it is: bytes that are not UTF-8 come back unchanged, and
+// markup is not read as markup.
+TEST_F(LabelTest, TheCaptionIsPlainTextKeptAsBytes)
+{
+    TLabel label(form);
+    const std::string caption = "Playing: caf\xe9 <b>loud</b>.mid";
+    label.setCaption(caption);
+    EXPECT_EQ(label.caption(), caption);
+    EXPECT_EQ(static_cast<QLabel*>(label.widget())->textFormat(), Qt::PlainText);
 }
 
 } // namespace

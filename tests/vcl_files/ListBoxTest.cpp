@@ -179,6 +179,22 @@ TEST_F(ListBoxTest, ItemHeightSetsTheRowHeight)
     EXPECT_EQ(view()->visualRect(box->items().index(3)).top(), 3 * 23);
 }
 
+// A line of many megabytes is kept whole, but only what a row can show is drawn, measured and
+// read out; the cut falls between characters.
+TEST_F(ListBoxTest, AVeryLongItemKeepsItsBytesAndIsShownCut)
+{
+    const std::string longItem = std::string(8191, 'x') + "\xc3\xa9" + std::string(16 << 20, 'y');
+    box->items().Add(longItem);
+    box->items().AnnounceAddedRows();
+    form->Show();
+    view()->viewport()->repaint();
+
+    EXPECT_TRUE(box->items()[6] == longItem);
+    const QString shown = view()->model()->data(box->items().index(6)).toString();
+    EXPECT_EQ(shown, QString(8191, 'x'));
+    EXPECT_LE(view()->visualRect(box->items().index(6)).width(), 8192 * view()->fontMetrics().maxWidth());
+}
+
 TEST_F(ListBoxTest, ItemsAreExposedToAssistiveTechnology)
 {
     EXPECT_EQ(view()->model()->data(box->items().index(2)).toString(), "c");

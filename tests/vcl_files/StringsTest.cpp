@@ -1,5 +1,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/Strings.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/vcl_files/FilesFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -120,8 +120,8 @@ TEST(StringsNoRoomTest, AddWithoutMemoryRaisesUnableToInsertALine)
         }
         _exit(5);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = WaitForChild(child);
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

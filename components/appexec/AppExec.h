@@ -1,0 +1,74 @@
+#pragma once
+// TAppExec: starts an outside program with parameters, optionally after making its folder the
+// process's current folder, and optionally waits for its end. A failed start raises EAppExecChDir
+// or EAppExecWinExec, both EAppExec.
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/StringList.h"
+#include "platform/win32/WinTypes.h"
+
+#include <string>
+
+class EAppExec : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The change to ExePath failed; nothing was started.
+class EAppExecChDir : public EAppExec {
+public:
+    using EAppExec::EAppExec;
+};
+
+// The system refused to start the program.
+class EAppExecWinExec : public EAppExec {
+public:
+    using EAppExec::EAppExec;
+};
+
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+class TAppExec {
+public:
+    TAppExec() = default;
+    TAppExec(const TAppExec&) = delete;
+    TAppExec& operator=(const TAppExec&) = delete;
+
+    bool ChangeDir() const { return changeDir_; }
+    void setChangeDir(bool changeDir) { changeDir_ = changeDir; }
+    // -1 before any start set it, 0 after a waited program ended, else the code of the last failed start.
+    int ErrNo() const { return errNo_; }
+    const std::string& ExeName() const { return exeName_; }
+    void setExeName(const std::string& exeName) { exeName_ = exeName; }
+    TStringList& ExeParams() { return exeParams_; }
+    void setExeParams(const TStringList& exeParams) { exeParams_ = exeParams; }
+    const std::string& ExePath() const { return exePath_; }
+    // A trailing separator is dropped, except from the root "/"; one only, so "//" keeps one.
+    void setExePath(const std::string& exePath);
+    bool Wait() const { return wait_; }
+    void setWait(bool wait) { wait_ = wait; }
+    TWindowState WindowState() const { return windowState_; }
+    void setWindowState(TWindowState windowState);
+    // The show command handed over in the start-up record; follows WindowState.
+    WORD ShowCommand() const { return showCommand_; }
+
+    // Builds the command line, changes folder when asked, starts the program and, with Wait,
+    // blocks until it has ended.
+    void Execute();
+    // The message text for the current ErrNo.
+    std::string ErrorText() const;
+
+private:
+    std::string CommandLine() const;
+    void ChangeToExePath() const;
+    std::string StartFailureText() const;
+
+    bool changeDir_ = true;
+    int errNo_ = -1;
+    std::string exeName_;
+    TStringList exeParams_;
+    std::string exePath_;
+    bool wait_ = false;
+    TWindowState windowState_ = TWindowState::wsNormal;
+    WORD showCommand_ = 1;
+};

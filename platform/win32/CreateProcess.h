@@ -1,0 +1,37 @@
+#pragma once
+// Starting a program from a command line.
+
+#include "platform/win32/WinTypes.h"
+
+inline constexpr DWORD STARTF_USESHOWWINDOW = 0x1;
+inline constexpr WORD SW_SHOWNORMAL = 1;
+inline constexpr WORD SW_SHOWMINIMIZED = 2;
+inline constexpr WORD SW_SHOWMAXIMIZED = 3;
+inline constexpr DWORD CREATE_NEW_CONSOLE = 0x10;
+inline constexpr DWORD NORMAL_PRIORITY_CLASS = 0x20;
+
+// The start-up record: how the started program's first window is to be shown. Programs here
+// have no window of ours to show; the record keeps the show command all the same.
+struct STARTUPINFOA {
+    DWORD cb;
+    DWORD dwFlags;
+    WORD wShowWindow;
+};
+
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+
+// Starts the program of commandLine (CommandLine.h gives the split; ProgramSearch.h the lookup)
+// with its arguments, in the process's current folder, with the process's environment. Only
+// standard input, output and error pass to it: every other descriptor is closed in the child,
+// whatever inheritHandles says. CREATE_NEW_CONSOLE starts it in a session of its own. No shell
+// is involved. This stand-in takes no application name, environment block or start folder: each
+// must be null. On failure false, with the last error set (2 for a program not found).
+BOOL CreateProcessA(const char* applicationName, char* commandLine, const void* processAttributes,
+                    const void* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    const void* environment, const char* currentDirectory,
+                    const STARTUPINFOA* startupInfo, PROCESS_INFORMATION* processInformation);

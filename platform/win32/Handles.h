@@ -1,0 +1,17 @@
+#pragma once
+// Handles of started processes, their waits and their release.
+
+#include "platform/win32/WinTypes.h"
+
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+
+// Waits until the process of handle has ended, at most milliseconds (INFINITE: no limit).
+// WAIT_OBJECT_0 once it has ended, WAIT_TIMEOUT, or WAIT_FAILED for a handle that is no process's.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+
+// Releases a handle. A process that was not waited for is reaped when it ends, so none is left
+// a zombie.
+BOOL CloseHandle(HANDLE handle);

@@ -1,0 +1,9 @@
+#pragma once
+// The plain types of the process and folder functions.
+
+#include <cstdint>
+
+using BOOL = bool;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using HANDLE = struct KernelObject*;

@@ -1,0 +1,236 @@
+// TAppExec: its properties and their rules, the command line it builds, waiting, and the
+// exceptions and texts of failed starts.
+
+#include "components/appexec/AppExec.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ToolScript.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class AppExecTest : public testing::Test {
+protected:
+    void SetUp() override { saved_ = std::filesystem::current_path(); }
+    void TearDown() override { std::filesystem::current_path(saved_); }
+
+    void SetOnlyParameter(const std::string& parameter)
+    {
+        if (AppExec1.ExeParams().count() > 0)
+            AppExec1.ExeParams().Delete(0);
+        AppExec1.ExeParams().Add(parameter);
+    }
+
+    TempDir dir;
+    const std::string log = dir / "log";
+    TAppExec AppExec1;
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST_F(AppExecTest, StartsWithTheDesignedValues)
+{
+    EXPECT_TRUE(AppExec1.ChangeDir());
+    EXPECT_EQ(AppExec1.ErrNo(), -1);
+    EXPECT_EQ(AppExec1.ExeName(), "");
+    EXPECT_EQ(AppExec1.ExeParams().count(), 0);
+    EXPECT_EQ(AppExec1.ExePath(), "");
+    EXPECT_FALSE(AppExec1.Wait());
+    EXPECT_EQ(AppExec1.WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(AppExec1.ShowCommand(), 1);
+    EXPECT_EQ(AppExec1.ErrorText(), "Pas d'exécution");
+}
+
+struct PathCase {
+    const char* name;
+    const char* before;
+    const char* written;
+    const char* stored;
+};
+
+class PathRuleTest : public AppExecTest, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(PathRuleTest, DropsOneTrailingSeparatorExceptFromTheRoot)
+{
+    AppExec1.setExePath(GetParam().before);
+    AppExec1.setExePath(GetParam().written);
+    EXPECT_EQ(AppExec1.ExePath(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathRuleTest,
+                         testing::Values(PathCase{"TrailingSeparator", "", "/opt/tools/", "/opt/tools"},
+                                         PathCase{"NoTrailingSeparator", "", "/opt/tools", "/opt/tools"},
+                                         PathCase{"TwoTrailingSeparatorsKeepOne", "", "/opt/tools//", "/opt/tools/"},
+                                         PathCase{"Root", "", "/", "/"},
+                                         PathCase{"EmptyAfterAFolder", "/opt/tools/", "", ""},
+                                         PathCase{"RelativeFolder", "", "tools/", "tools"},
+                                         PathCase{"SameAsStoredIsKept", "/opt/tools/", "/opt/tools", "/opt/tools"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(AppExecTest, TheWindowStateSetsTheShowCommand)
+{
+    const std::pair<TWindowState, int> table[] = {
+        {TWindowState::wsMinimized, 2}, {TWindowState::wsMaximized, 3}, {TWindowState::wsNormal, 1},
+        {TWindowState::wsMinimized, 2}, {TWindowState::wsMinimized, 2}};
+    for (const auto& [state, show] : table) {
+        AppExec1.setWindowState(state);
+        EXPECT_EQ(AppExec1.WindowState(), state);
+        EXPECT_EQ(AppExec1.ShowCommand(), show);
+    }
+}
+
+TEST_F(AppExecTest, WritingTheParametersCopiesThem)
+{
+    TStringList given;
+    given.Add("a");
+    given.Add("b c");
+    AppExec1.ExeParams().Add("old");
+    AppExec1.setExeParams(given);
+    given.Delete(0);
+    ASSERT_EQ(AppExec1.ExeParams().count(), 2);
+    EXPECT_EQ(AppExec1.ExeParams()[0], "a");
+    EXPECT_EQ(AppExec1.ExeParams()[1], "b c");
+}
+
+// Each parameter follows a blank, as given: they are meant to be several arguments. The
+// program name holding a blank is quoted, and no length cut applies.
+TEST_F(AppExecTest, TheCommandLineIsTheQuotedProgramAndEachParameterAfterABlank)
+{
+    const std::string tool = dir / "my tools/prog.exe";
+    WriteTool(tool, log);
+    AppExec1.setExeName(tool);
+    AppExec1.ExeParams().Add("a");
+    AppExec1.ExeParams().Add("b c");
+    AppExec1.ExeParams().Add("");
+    AppExec1.ExeParams().Add(std::string(300, 'x'));
+    AppExec1.setWait(true);
+    AppExec1.Execute();
+    const auto runs = ReadRuns(log);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, tool);
+    EXPECT_EQ(runs[0].arguments, (std::vector<std::string>{"a", "b", "c", std::string(300, 'x')}));
+}
+
+TEST_F(AppExecTest, WaitBlocksUntilTheProgramEndsAndSetsErrNoToZero)
+{
+    WriteTool(dir / "tools/slow", log, "sleep 0.3; : > '" + dir / "ended" + "'");
+    AppExec1.setExeName(dir / "tools/slow");
+    AppExec1.setExePath(dir / "tools/");
+    AppExec1.setWait(true);
+    AppExec1.Execute();
+    EXPECT_TRUE(std::filesystem::exists(dir / "ended"));
+    EXPECT_EQ(AppExec1.ErrNo(), 0);
+    EXPECT_EQ(std::filesystem::current_path(), dir / "tools") << "the folder change outlives the call";
+    EXPECT_EQ(ReadRuns(log).at(0).folder, dir / "tools");
+}
+
+TEST_F(AppExecTest, WithoutWaitExecuteReturnsWhileTheProgramRuns)
+{
+    const std::string release = dir / "release";
+    const std::string ended = dir / "ended";
+    WriteTool(dir / "blocked", log,
+              "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); done; : > '" +
+                  ended + "'");
+    AppExec1.setExeName(dir / "blocked");
+    AppExec1.setChangeDir(false);
+    AppExec1.Execute();
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_EQ(AppExec1.ErrNo(), -1);
+    WriteFileOver(release, "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(ended) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(ended));
+}
+
+TEST_F(AppExecTest, ChangeDirWithAnEmptyPathLeavesTheFolderAlone)
+{
+    WriteTool(dir / "tool", log);
+    std::filesystem::current_path(dir.MakeDir("here"));
+    AppExec1.setExeName(dir / "tool");
+    AppExec1.setWait(true);
+    AppExec1.Execute();
+    EXPECT_EQ(ReadRuns(log).at(0).folder, dir / "here");
+}
+
+TEST_F(AppExecTest, AMissingFolderRaisesChDirAndStartsNothing)
+{
+    WriteTool(dir / "tool", log);
+    const auto before = std::filesystem::current_path();
+    AppExec1.setExeName(dir / "tool");
+    AppExec1.setExePath(dir / "missing/");
+    try {
+        AppExec1.Execute();
+        FAIL() << "no exception";
+    } catch (const EAppExecChDir& E) {
+        EXPECT_EQ(E.Message(), "File not found");
+    }
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_EQ(AppExec1.ErrNo(), -1);
+    EXPECT_TRUE(ReadRuns(log).empty());
+}
+
+struct StartFailureCase {
+    const char* name;
+    const char* program; // below the test folder; "" for a bare name that is nowhere
+    int errNo;
+    const char* message;
+};
+
+class AppExecStartFailureTest : public AppExecTest, public testing::WithParamInterface<StartFailureCase> {};
+
+// Honest launch errors: what the table does not name, or names as success, carries its code.
+TEST_P(AppExecStartFailureTest, RaisesWinExecWithTheTextForTheCode)
+{
+    dir.WriteFile("tools/text", "just text\n");
+    ::chmod((dir / "tools/text").c_str(), 0755);
+    dir.WriteFile("tools/no run bit", "#!/bin/sh\n");
+    AppExec1.setExeName(std::string(GetParam().program).empty() ? "sonvale-nowhere.exe" : dir / GetParam().program);
+    AppExec1.setExePath(dir / "tools/");
+    try {
+        AppExec1.Execute();
+        FAIL() << "no exception";
+    } catch (const EAppExecWinExec& E) {
+        EXPECT_EQ(E.Message(), GetParam().message);
+    }
+    EXPECT_EQ(AppExec1.ErrNo(), GetParam().errNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, AppExecStartFailureTest,
+    testing::Values(StartFailureCase{"Missing", "tools/missing.exe", 2, "Fichier non trouvé"},
+                    StartFailureCase{"NowhereOnThePath", "", 2, "Fichier non trouvé"},
+                    StartFailureCase{"BelowAFile", "tools/text/prog", 3, "Chemin non trouvé"},
+                    StartFailureCase{"NoRunBit", "tools/no run bit", 5,
+                                     "Tentative de liaison dynamique à une tâche, ou erreur de partage, ou erreur "
+                                     "de protection réseau"},
+                    StartFailureCase{"NotAProgram", "tools/text", 193, "Échec du démarrage (erreur système 193)"},
+                    StartFailureCase{"BlankAndQuoteInTheName", "my \"tools\"/prog", 123,
+                                     "Échec du démarrage (erreur système 123)"}),
+    [](const auto& info) { return info.param.name; });
+
+// ErrorText keeps its table (206 reads as success there); the start's message names the code.
+TEST_F(AppExecTest, ErrorTextKeepsItsTableWhileTheMessageNamesTheCode)
+{
+    WriteTool(dir / "tool", log);
+    AppExec1.setExeName(dir / "tool");
+    AppExec1.setWait(true);
+    AppExec1.Execute();
+    EXPECT_EQ(AppExec1.ErrorText(),
+              "Système dépassé en capacité mémoire, exécutable corrompu, ou réallocations invalides");
+
+    AppExec1.ExeParams().Add(std::string(4 << 20, 'x')); // more than the system takes
+    try {
+        AppExec1.Execute();
+        FAIL() << "no exception";
+    } catch (const EAppExec& E) {
+        EXPECT_EQ(E.Message(), "Échec du démarrage (erreur système 206)");
+    }
+    EXPECT_EQ(AppExec1.ErrNo(), 206);
+    EXPECT_EQ(AppExec1.ErrorText(), "Pas d'erreur");
+}
+
+} // namespace

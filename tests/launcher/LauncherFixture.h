@@ -1,0 +1,58 @@
+#pragma once
+// A started program with the outside tools in place: a tool folder holding a logging stand-in,
+// and helpers to fill the list and read it back.
+
+#include "tests/support/SonvaleFixture.h"
+#include "tests/support/ToolScript.h"
+
+class LauncherTest : public SonvaleTest {
+protected:
+    // Fills the list as ADD does: the mode's action button and Delete become usable.
+    static void SetList(const std::vector<std::string>& items)
+    {
+        Form1->ListBox1->items().Clear();
+        for (const auto& item : items)
+            Form1->ListBox1->items().Add(item);
+        Form1->play->setEnabled(true);
+        Form1->encode->setEnabled(true);
+        Form1->BitBtn3->setEnabled(true);
+    }
+
+    static std::vector<std::string> List()
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < Form1->ListBox1->items().count(); ++i)
+            items.push_back(Form1->ListBox1->items()[i]);
+        return items;
+    }
+
+    // The texts of the plain message dialogs shown so far; any error box fails the test.
+    static std::vector<std::string> Messages()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : MessageBoxes()) {
+            EXPECT_EQ(box.icon, TMessageIcon::None) << box.text;
+            EXPECT_EQ(box.caption, "Olven Sonvale 1.2");
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
+    TempDir logs;
+    const std::string log = logs / "runs";
+};
+
+// Texts that a shell or a careless command line would read as something else; each at most
+// seven characters without a dot, so that a file name made of one is its own output name.
+struct AwkwardCase {
+    const char* name;
+    std::string text;
+};
+
+inline void PrintTo(const AwkwardCase& awkward, std::ostream* out) { *out << awkward.name; }
+
+inline const auto AwkwardTexts = testing::Values(
+    AwkwardCase{"Blanks", "a b  c"}, AwkwardCase{"Quotes", "\"a\"b"}, AwkwardCase{"Backslashes", "a\\b\\"},
+    AwkwardCase{"QuoteAfterBackslash", "a\\\"b"}, AwkwardCase{"CommandSubstitution", "$(id)"},
+    AwkwardCase{"Semicolon", "a;b"}, AwkwardCase{"Star", "*"}, AwkwardCase{"Newline", "a\nb"},
+    AwkwardCase{"LeadingDash", "-rf"}, AwkwardCase{"NotUtf8", "\xff\xfe"}, AwkwardCase{"Tab", "a\tb"});

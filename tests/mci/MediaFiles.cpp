@@ -1,0 +1,100 @@
+#include "tests/mci/MediaFiles.h"
+
+#include <gst/gst.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+void PutLittle(std::string& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes += char(value >> (8 * i) & 0xff);
+}
+
+void PutBig(std::string& bytes, uint32_t value, int size)
+{
+    for (int i = size - 1; i >= 0; --i)
+        bytes += char(value >> (8 * i) & 0xff);
+}
+
+// A MIDI variable-length quantity.
+void PutVarying(std::string& bytes, uint32_t value)
+{
+    std::string groups(1, char(value & 0x7f));
+    while (value >>= 7)
+        groups.insert(groups.begin(), char(0x80 | (value & 0x7f)));
+    bytes += groups;
+}
+
+} // namespace
+
+std::string WaveBytes(int milliseconds)
+{
+    constexpr uint32_t rate = 22050;
+    const uint32_t samples = rate * milliseconds / 1000;
+    std::string bytes = "RIFF";
+    PutLittle(bytes, 36 + samples * 2, 4);
+    bytes += "WAVEfmt ";
+    PutLittle(bytes, 16, 4);
+    PutLittle(bytes, 1, 2);
+    PutLittle(bytes, 1, 2);
+    PutLittle(bytes, rate, 4);
+    PutLittle(bytes, rate * 2, 4);
+    PutLittle(bytes, 2, 2);
+    PutLittle(bytes, 16, 2);
+    bytes += "data";
+    PutLittle(bytes, samples * 2, 4);
+    for (uint32_t i = 0; i < samples; ++i)
+        PutLittle(bytes, uint16_t(int16_t(16000 * std::sin(2 * M_PI * 440 * i / rate))), 2);
+    return bytes;
+}
+
+std::string MidiBytes(int milliseconds)
+{
+    // 480 ticks a quarter note at the default 120 beats a minute: 0.96 ticks a millisecond.
+    const uint32_t ticks = uint32_t(milliseconds) * 96 / 100;
+    std::string track;
+    track += std::string("\x00\xc0\x00", 3);
+    for (int note : {60, 64, 67})
+        track += std::string{'\x00', '\x90', char(note), '\x64'};
+    PutVarying(track, ticks);
+    track += std::string{'\x80', '\x3c', '\x00'};
+    for (int note : {64, 67})
+        track += std::string{'\x00', '\x80', char(note), '\x00'};
+    track += std::string("\x00\xff\x2f\x00", 4);
+    std::string bytes = "MThd";
+    PutBig(bytes, 6, 4);
+    PutBig(bytes, 0, 2);
+    PutBig(bytes, 1, 2);
+    PutBig(bytes, 480, 2);
+    bytes += "MTrk";
+    PutBig(bytes, uint32_t(track.size()), 4);
+    return bytes + track;
+}
+
+bool WriteAvi(const std::string& path, int milliseconds)
+{
+    gst_init(nullptr, nullptr);
+    const int frames = 30 * milliseconds / 1000;
+    const int blocks = 44100 * milliseconds / 1000 / 1024;
+    const std::string description =
+        "videotestsrc num-buffers=" + std::to_string(frames) +
+        " ! video/x-raw,width=64,height=48,framerate=30/1 ! jpegenc ! avimux name=mux ! filesink location=\"" +
+        path + "\" audiotestsrc num-buffers=" + std::to_string(blocks) + " samplesperbuffer=1024 ! audioconvert ! mux.";
+    GstElement* pipeline = gst_parse_launch(description.c_str(), nullptr);
+    if (!pipeline)
+        return false;
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message =
+        gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool written = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    if (message)
+        gst_message_unref(message);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return written;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Short media files made at test time: WAVE and MIDI bytes written directly, AVI by a pipeline.
+
+#include <string>
+
+// A 440 Hz tone, 16-bit mono at 22050 Hz.
+std::string WaveBytes(int milliseconds);
+// One piano chord held for the time given.
+std::string MidiBytes(int milliseconds);
+// Writes an AVI with a JPEG picture track and a PCM sound track; false when it could not.
+bool WriteAvi(const std::string& path, int milliseconds);

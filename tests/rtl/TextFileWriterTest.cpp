@@ -1,0 +1,157 @@
+// Writing a text file whole or not at all: the old file stays until the new one is complete.
+
+#include "platform/rtl/InOutError.h"
+#include "platform/rtl/TextFile.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t Permissions(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+class TextFileWriterTest : public testing::Test {
+protected:
+    TempDir folder;
+    std::string target = folder.WriteFile("list.m3u", "old\r\n");
+};
+
+TEST_F(TextFileWriterTest, TheTargetChangesOnlyWhenCloseHasWrittenItWhole)
+{
+    TextFileWriter writer(target);
+    writer.WriteLine("a");
+    writer.WriteLine(std::string(3 << 20, 'b'));
+    EXPECT_EQ(ReadFile(target), "old\r\n");
+    writer.Close();
+    EXPECT_EQ(ReadFile(target), "a\r\n" + std::string(3 << 20, 'b') + "\r\n");
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"list.m3u"}));
+}
+
+TEST_F(TextFileWriterTest, AWriterGoneWithoutCloseLeavesTheTargetAndNoTemporaryFile)
+{
+    {
+        TextFileWriter writer(target);
+        writer.WriteLine(std::string(3 << 20, 'x'));
+    }
+    {
+        TextFileWriter writer(folder / "new.m3u");
+        writer.WriteLine("x");
+    }
+    EXPECT_EQ(ReadFile(target), "old\r\n");
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"list.m3u"}));
+}
+
+TEST_F(TextFileWriterTest, TheReplacementKeepsTheTargetsPermissionsAndANewFileFollowsTheUmask)
+{
+    fs::permissions(target, fs::perms(0640));
+    const mode_t saved = umask(027);
+    TextFileWriter(target).Close();
+    TextFileWriter(folder / "new.m3u").Close();
+    umask(saved);
+    EXPECT_EQ(Permissions(target), 0640u);
+    EXPECT_EQ(Permissions(folder / "new.m3u"), 0640u);
+}
+
+TEST_F(TextFileWriterTest, ALinkIsWrittenThroughAndStaysALink)
+{
+    TempDir elsewhere;
+    const std::string real = elsewhere.WriteFile("real.m3u", "old\r\n");
+    fs::remove(target);
+    fs::create_symlink(real, target);
+    TextFileWriter writer(target);
+    writer.WriteLine("new");
+    writer.Close();
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(ReadFile(real), "new\r\n");
+    EXPECT_EQ(Names(elsewhere.path()), (std::vector<std::string>{"real.m3u"}));
+}
+
+TEST_F(TextFileWriterTest, WhatCannotBeReplacedIsRefusedAndLeftAlone)
+{
+    const auto code = [](const std::string& path) {
+        try {
+            TextFileWriter writer(path);
+            writer.Close();
+        } catch (const EInOutError& error) {
+            return error.ErrorCode();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code(folder / "nowhere/a.m3u"), 3);
+    EXPECT_EQ(code(folder.MakeDir("folder.m3u")), 5);
+    EXPECT_EQ(code("/dev/null"), 5) << "a device is never replaced";
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    fs::permissions(target, fs::perms(0444));
+    fs::permissions(folder.path(), fs::perms::all);
+    EXPECT_TRUE(PassesAsUnprivilegedUser([&] { return code(target) == 5; })) << "a read-only file";
+    EXPECT_EQ(ReadFile(target), "old\r\n");
+}
+
+TEST_F(TextFileWriterTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile)
+{
+    const SmallFileSystem small;
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNotMounted();
+    const std::string list = small.folder().WriteFile("list.m3u", "old\r\n");
+    TextFileWriter writer(list);
+    for (int i = 0; i < 4000; ++i)
+        writer.WriteLine("/music/a rather long folder name/and a long file name " + std::to_string(i) + ".mp3");
+    try {
+        writer.Close();
+        FAIL() << "the save did not fail";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode(), 101);
+        EXPECT_EQ(error.Message(), "Disk full");
+    }
+    EXPECT_EQ(ReadFile(list), "old\r\n");
+    EXPECT_EQ(Names(small.folder().path()), (std::vector<std::string>{"list.m3u"}));
+}
+
+TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)
+{
+    const pid_t child = StartChild([&] {
+        TextFileWriter writer(target);
+        for (;;)
+            writer.WriteLine(std::string(1000, 'x'));
+        return false;
+    });
+    ASSERT_GT(child, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto temporaryHasData = [&] {
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            std::error_code ignored;
+            if (entry.path() != target && fs::file_size(entry.path(), ignored) > (4u << 20))
+                return true;
+        }
+        return false;
+    };
+    while (!temporaryHasData() && std::chrono::steady_clock::now() < deadline)
+        usleep(5000);
+    kill(child, SIGKILL);
+    const int status = WaitForChild(child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(temporaryHasData()) << "the writer was killed before it had written much";
+    EXPECT_EQ(ReadFile(target), "old\r\n");
+}
+
+} // namespace

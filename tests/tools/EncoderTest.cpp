@@ -1,0 +1,210 @@
+// l3enc.exe as the batch starts it: WAVE files of each kind in, MP3 files at the asked rate out;
+// every failure said in one line, with no output left and an existing file untouched.
+
+#include "tests/support/TempDir.h"
+#include "tests/tools/Sound.h"
+#include "tests/tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The names in a folder, to show that no temporary file is left behind.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The lines the encoder says, without its name; progress lines aside.
+std::vector<std::string> LinesSaid(const std::string& error)
+{
+    const std::string name = "l3enc.exe: ";
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < error.size();) {
+        const size_t end = std::min(error.find('\n', start), error.size());
+        if (error.compare(start, name.size(), name) == 0)
+            lines.push_back(error.substr(start + name.size(), end - start - name.size()));
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct EncodeCase {
+    std::string name;
+    ToneFile tone;
+    std::vector<std::string> flags;
+    int kilobitsPerSecond;
+};
+
+void PrintTo(const EncodeCase& encode, std::ostream* out) { *out << encode.name; }
+
+class EncodesWave : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodesWave, ToAnMp3OfTheSameLengthRateAndTone)
+{
+    const EncodeCase& encode = GetParam();
+    TempDir folder;
+    WriteTone(folder / "in.wav", encode.tone);
+    std::vector<std::string> arguments = {folder / "in.wav", folder / "out.mp3"};
+    arguments.insert(arguments.end(), encode.flags.begin(), encode.flags.end());
+
+    ToolRun run("l3enc.exe", arguments);
+    ASSERT_EQ(run.Finish(), 0) << run.error();
+
+    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"in.wav", "out.mp3"}));
+    const double expectedBytes = encode.kilobitsPerSecond * 1000 / 8.0 * encode.tone.seconds;
+    EXPECT_NEAR(static_cast<double>(fs::file_size(folder / "out.mp3")), expectedBytes, 0.02 * expectedBytes);
+    const Decoded sound = Decode(folder / "out.mp3");
+    ASSERT_GT(sound.sampleRate, 0);
+    const double frame = (sound.sampleRate >= 32000 ? 1152.0 : 576.0) / sound.sampleRate;
+    EXPECT_NEAR(sound.seconds(), encode.tone.seconds, frame);
+    EXPECT_NEAR(ToneFrequency(sound), encode.tone.frequency, 0.01 * encode.tone.frequency);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EncodesWave,
+    testing::Values(
+        EncodeCase{"Pcm16Stereo44100", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10}, {"-br", "128000", "-hq"}, 128},
+        EncodeCase{"Pcm8Mono22050", {SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 22050, 10, 440}, {"-br", "64000"}, 64},
+        EncodeCase{"Pcm24Stereo48000", {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 10}, {"-br", "192000", "-hq"}, 192},
+        EncodeCase{"FloatStereo44100", {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100, 10}, {"-br", "320000"}, 320},
+        // MP3 has no 96 kHz: LAME resamples.
+        EncodeCase{"Pcm32Mono96000", {SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1, 96000, 10}, {"-br", "128000"}, 128}),
+    [](const testing::TestParamInfo<EncodeCase>& info) { return info.param.name; });
+
+struct FlagsCase {
+    std::string name;
+    std::vector<std::string> flags;
+    std::string warning; // empty: none
+    int kilobitsPerSecond;
+};
+
+void PrintTo(const FlagsCase& flags, std::ostream* out) { *out << flags.name; }
+
+class EncoderFlags : public testing::TestWithParam<FlagsCase> {};
+
+TEST_P(EncoderFlags, TakeWhatTheyCanAndWarnOfTheRest)
+{
+    const FlagsCase& flags = GetParam();
+    TempDir folder;
+    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10});
+    std::vector<std::string> arguments = {folder / "in.wav", folder / "out.mp3"};
+    arguments.insert(arguments.end(), flags.flags.begin(), flags.flags.end());
+
+    ToolRun run("l3enc.exe", arguments);
+    ASSERT_EQ(run.Finish(), 0) << run.error();
+
+    if (flags.warning.empty())
+        EXPECT_EQ(run.error().find("warning"), std::string::npos) << run.error();
+    else
+        EXPECT_NE(run.error().find("l3enc.exe: warning: " + flags.warning + "\n"), std::string::npos) << run.error();
+    const double expectedBytes = flags.kilobitsPerSecond * 1000 / 8.0 * 10;
+    EXPECT_NEAR(static_cast<double>(fs::file_size(folder / "out.mp3")), expectedBytes, 0.02 * expectedBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, EncoderFlags,
+    testing::Values(FlagsCase{"Defaults", {}, "", 128}, FlagsCase{"AsTheProgramSetsThem", {"-br", "128000", "-hq"}, "", 128},
+                    FlagsCase{"RateMp3Lacks", {"-br", "100000"}, "MP3 has no bit rate of 100000 bit/s; using 96000 bit/s", 96},
+                    FlagsCase{"RateInKilobits", {"-br", "160"}, "MP3 has no bit rate of 160 bit/s; using 8000 bit/s", 8},
+                    FlagsCase{"RateMissing", {"-hq", "-br"}, "-br needs a bit rate in bits per second, such as 128000; ignored", 128},
+                    FlagsCase{"UnknownFlag", {"-xyz", "-br", "64000"}, "unknown flag -xyz ignored", 64}),
+    [](const testing::TestParamInfo<FlagsCase>& info) { return info.param.name; });
+
+// A failing case: what the folder holds, the arguments, and the one line expected.
+struct FailureCase {
+    std::string name;
+    std::function<void(const TempDir&)> prepare;
+    std::vector<std::string> arguments; // relative to the folder
+    std::string line;                   // the line's start after "l3enc.exe: "
+    int exitCode = 1;
+    std::function<void()> inChild = {};
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
+
+void WriteWave(const TempDir& folder) { WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10}); }
+
+class EncoderFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(EncoderFailure, SaysWhichInOneLineAndLeavesNoOutput)
+{
+    const FailureCase& failure = GetParam();
+    TempDir folder;
+    folder.WriteFile("out.mp3", "an existing file");
+    failure.prepare(folder);
+    const std::vector<std::string> before = NamesIn(folder.path());
+    std::vector<std::string> arguments;
+    for (const std::string& argument : failure.arguments)
+        arguments.push_back(folder / argument);
+
+    ToolRun run("l3enc.exe", arguments, {}, failure.inChild);
+
+    EXPECT_EQ(run.Finish(), failure.exitCode);
+    const std::vector<std::string> said = LinesSaid(run.error());
+    ASSERT_EQ(said.size(), 1u) << run.error();
+    EXPECT_EQ(said[0].substr(0, failure.line.size()), failure.line);
+    EXPECT_EQ(NamesIn(folder.path()), before);
+    EXPECT_EQ(ReadFile(folder / "out.mp3"), "an existing file");
+}
+
+const auto nothing = [](const TempDir&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, EncoderFailure,
+    testing::Values(
+        FailureCase{"MissingInput", nothing, {"none.wav", "out.mp3"}, "input file not found: "},
+        FailureCase{"InputIsAFolder", [](const TempDir& f) { f.MakeDir("in.wav"); }, {"in.wav", "out.mp3"},
+                    "input file cannot be read: "},
+        FailureCase{"TextNotWave", [](const TempDir& f) { f.WriteFile("in.wav", "RIFF but not really\n"); },
+                    {"in.wav", "out.mp3"}, "input is not a WAVE file: "},
+        FailureCase{"AiffNotWave",
+                    [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, 1}); },
+                    {"in.wav", "out.mp3"}, "input is not a WAVE file: "},
+        FailureCase{"ThreeChannels",
+                    [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 44100, 1}); },
+                    {"in.wav", "out.mp3"}, "input has 3 channels, only mono and stereo can be encoded: "},
+        FailureCase{"OutputFolderMissing", WriteWave, {"in.wav", "none/out.mp3"}, "output cannot be written: "},
+        FailureCase{"OutputIsAFolder", [](const TempDir& f) { WriteWave(f), f.MakeDir("folder.mp3"); },
+                    {"in.wav", "folder.mp3"}, "output cannot be written: "},
+        // A write that fails part way, as on a full disk.
+        FailureCase{"WriteFailsPartWay", WriteWave, {"in.wav", "out.mp3"}, "output cannot be written: ", 1,
+                    [] {
+                        const rlimit limit{4096, 4096};
+                        setrlimit(RLIMIT_FSIZE, &limit);
+                        signal(SIGXFSZ, SIG_IGN);
+                    }},
+        FailureCase{"NoOutputNamed", WriteWave, {"in.wav"}, "usage: l3enc.exe INPUT OUTPUT", 2}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(EncoderCancel, ByTerminationLeavesNoOutputAndTheExistingFile)
+{
+    TempDir folder;
+    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 180});
+    folder.WriteFile("out.mp3", "an existing file");
+
+    ToolRun run("l3enc.exe", {folder / "in.wav", folder / "out.mp3", "-hq"});
+    ASSERT_TRUE(run.WaitForError("in.wav:   1 %")) << run.error();
+    run.Terminate();
+
+    EXPECT_EQ(run.Finish(), 1);
+    EXPECT_NE(run.error().find("\nl3enc.exe: cancelled, no output written: " + folder / "out.mp3" + "\n"),
+              std::string::npos)
+        << run.error();
+    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"in.wav", "out.mp3"}));
+    EXPECT_EQ(ReadFile(folder / "out.mp3"), "an existing file");
+}
+
+} // namespace

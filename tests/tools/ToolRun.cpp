@@ -1,0 +1,84 @@
+#include "tests/tools/ToolRun.h"
+
+#include <QDeadlineTimer>
+
+std::string ToolPath(const std::string& tool) { return std::string(SONVALE_TOOLS_DIR) + "/" + tool; }
+
+ToolRun::ToolRun(const std::string& tool, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, std::function<void()> inChild)
+{
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.remove(QStringLiteral("DISPLAY"));
+    variables.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    for (const std::string& variable : environment) {
+        const size_t equals = variable.find('=');
+        variables.insert(QString::fromStdString(variable.substr(0, equals)),
+                         QString::fromStdString(variable.substr(equals + 1)));
+    }
+    process_.setProcessEnvironment(variables);
+    if (inChild)
+        process_.setChildProcessModifier(inChild);
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    process_.start(QString::fromStdString(ToolPath(tool)), list);
+    process_.waitForStarted(10000);
+}
+
+ToolRun::~ToolRun()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+}
+
+void ToolRun::Collect()
+{
+    output_ += process_.readAllStandardOutput().toStdString();
+    error_ += process_.readAllStandardError().toStdString();
+}
+
+int ToolRun::Finish()
+{
+    const bool ended = process_.state() == QProcess::NotRunning || process_.waitForFinished(60000);
+    Collect();
+    return ended && process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+namespace {
+
+bool WaitFor(QProcess& process, const std::function<bool()>& found)
+{
+    const QDeadlineTimer deadline(30000);
+    while (!found()) {
+        if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+            return found();
+        process.waitForReadyRead(100);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ToolRun::WaitForOutput(const std::string& text)
+{
+    return WaitFor(process_, [&] { return Collect(), output_.find(text) != std::string::npos; });
+}
+
+bool ToolRun::WaitForError(const std::string& text)
+{
+    return WaitFor(process_, [&] { return Collect(), error_.find(text) != std::string::npos; });
+}
+
+const std::string& ToolRun::output()
+{
+    Collect();
+    return output_;
+}
+
+const std::string& ToolRun::error()
+{
+    Collect();
+    return error_;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// One run of a built tool (in the folder the build puts them) as its own process, with the
+// test's environment, no display, and bounded waits.
+
+#include <QProcess>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ToolRun {
+public:
+    // Starts build/tools/<tool> with the arguments; extra environment as "NAME=value".
+    ToolRun(const std::string& tool, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment = {}, std::function<void()> inChild = {});
+    ~ToolRun();
+
+    // Waits, at most 60 s, for the end; the exit code, or -1 when it did not end.
+    int Finish();
+    // Waits, at most 30 s, until standard output (error) holds text.
+    bool WaitForOutput(const std::string& text);
+    bool WaitForError(const std::string& text);
+    void Terminate() { process_.terminate(); }
+
+    const std::string& output();
+    const std::string& error();
+
+private:
+    void Collect();
+    QProcess process_;
+    std::string output_;
+    std::string error_;
+};
+
+std::string ToolPath(const std::string& tool);

@@ -1,0 +1,229 @@
+// The process and folder functions over POSIX: what a started program receives, where the
+// program is looked up, the error codes of failed starts, waits, and reaping.
+
+#include "platform/win32/CommandLine.h"
+#include "platform/win32/CreateProcess.h"
+#include "platform/win32/CurrentDirectory.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/LastError.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ToolScript.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+class ProcessTest : public testing::Test {
+protected:
+    void SetUp() override { saved_ = std::filesystem::current_path(); }
+    void TearDown() override { std::filesystem::current_path(saved_); }
+
+    // Starts the command line and waits for it; false with the last error on a failed start.
+    static bool Run(std::string commandLine, DWORD flags = CREATE_NEW_CONSOLE)
+    {
+        STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
+        PROCESS_INFORMATION process;
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, flags, nullptr, nullptr, &startup,
+                            &process))
+            return false;
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, INFINITE), WAIT_OBJECT_0);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return true;
+    }
+
+    TempDir dir;
+    const std::string log = dir / "log";
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST_F(ProcessTest, TheProgramGetsItsArgumentsItsFolderANewSessionAndTheEnvironment)
+{
+    const std::string tool = dir / "my tools/tool";
+    WriteTool(tool, log);
+    const std::string folder = dir.MakeDir("work folder");
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    setenv("SONVALE_TEST_MARK", "passed on", 1);
+    const int ours = ::open((dir / "ours").c_str(), O_CREAT | O_RDWR, 0600); // inheritable
+    ASSERT_GE(ours, 0);
+
+    ASSERT_TRUE(Run(QuoteArgument(tool) + " one \"two three\" " + QuoteArgument("fo\"ur")));
+    ::close(ours);
+
+    const auto runs = ReadRuns(log);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].program, tool);
+    EXPECT_EQ(runs[0].arguments, (std::vector<std::string>{"one", "two three", "fo\"ur"}));
+    EXPECT_EQ(runs[0].folder, folder);
+    EXPECT_EQ(runs[0].session, runs[0].pid) << "a session of its own";
+    EXPECT_EQ(runs[0].mark, "passed on");
+    EXPECT_EQ(runs[0].descriptors.find(dir / "ours"), std::string::npos) << runs[0].descriptors;
+}
+
+TEST_F(ProcessTest, WithoutANewConsoleTheProgramStaysInOurSession)
+{
+    WriteTool(dir / "tool", log);
+    ASSERT_TRUE(Run(dir / "tool", 0));
+    const auto runs = ReadRuns(log);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].session, std::to_string(getsid(0)));
+}
+
+TEST_F(ProcessTest, ABareNameIsLookedUpInTheCurrentFolderThenInPath)
+{
+    WriteTool(dir / "here/tool", dir / "here.log");
+    WriteTool(dir / "bin/tool", dir / "bin.log");
+    WriteTool(dir / "bin/other", dir / "other.log");
+    const std::string savedPath = getenv("PATH");
+    setenv("PATH", ("/nowhere:" + dir / "bin" + ":" + savedPath).c_str(), 1);
+    ASSERT_TRUE(SetCurrentDirectoryA((dir / "here").c_str()));
+    const bool startedTool = Run("tool");
+    const bool startedOther = Run("other");
+    setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_TRUE(startedTool && startedOther);
+    EXPECT_EQ(ReadRuns(dir / "here.log").size(), 1u);
+    EXPECT_EQ(ReadRuns(dir / "bin.log").size(), 0u);
+    EXPECT_EQ(ReadRuns(dir / "other.log").size(), 1u);
+}
+
+TEST_F(ProcessTest, AnUnquotedProgramIsNeverTriedWordByWord)
+{
+    WriteTool(dir / "my tools/tool", log);
+    EXPECT_FALSE(Run(dir / "my tools/tool"));
+    EXPECT_EQ(GetLastError(), 2u);
+    EXPECT_TRUE(ReadRuns(log).empty());
+}
+
+TEST_F(ProcessTest, NoShellReadsTheArguments)
+{
+    WriteTool(dir / "tool", log);
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
+    ASSERT_TRUE(Run(dir / "tool" + " $(touch\tpwned) `touch pwned` ;touch pwned * >out"));
+    const auto runs = ReadRuns(log);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].arguments,
+              (std::vector<std::string>{"$(touch", "pwned)", "`touch", "pwned`", ";touch", "pwned", "*", ">out"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* program; // below the test folder
+    DWORD code;
+};
+
+class StartFailureTest : public ProcessTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartFailureTest, GivesTheSystemCode)
+{
+    dir.WriteFile("text file", "just text\n");
+    dir.WriteFile("no run bit", "#!/bin/sh\ntouch ran\n");
+    dir.WriteFile("not a program", "\x7f" "ELF garbage");
+    ::chmod((dir / "not a program").c_str(), 0755);
+    ::chmod((dir / "text file").c_str(), 0755);
+    dir.MakeDir("a folder");
+    ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
+    EXPECT_FALSE(Run(QuoteArgument(dir / GetParam().program)));
+    EXPECT_EQ(GetLastError(), GetParam().code);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ran"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, StartFailureTest,
+                         testing::Values(FailureCase{"Missing", "missing", 2},
+                                         FailureCase{"BelowAFile", "text file/prog", 3},
+                                         FailureCase{"NoRunBit", "no run bit", 5},
+                                         FailureCase{"AFolder", "a folder", 5},
+                                         FailureCase{"TextWithoutInterpreter", "text file", 193},
+                                         FailureCase{"NotAProgram", "not a program", 193}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ProcessTest, AnEmptyCommandLineStartsNothing)
+{
+    EXPECT_FALSE(Run(""));
+    EXPECT_EQ(GetLastError(), 2u);
+}
+
+TEST_F(ProcessTest, AFolderChangeFailureGivesTheSystemCode)
+{
+    dir.WriteFile("file", "");
+    EXPECT_FALSE(SetCurrentDirectoryA((dir / "missing").c_str()));
+    EXPECT_EQ(GetLastError(), 2u);
+    EXPECT_FALSE(SetCurrentDirectoryA((dir / "file").c_str()));
+    EXPECT_EQ(GetLastError(), 3u);
+}
+
+TEST_F(ProcessTest, AWaitWithATimeLimitEndsOnTimeOrWhenTheProgramEnds)
+{
+    WriteTool(dir / "slow", log, "sleep 0.3");
+    std::string commandLine = dir / "slow";
+    STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
+    PROCESS_INFORMATION process;
+    ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, 0, nullptr, nullptr, &startup,
+                               &process));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10'000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), WAIT_OBJECT_0) << "stays signalled";
+    EXPECT_EQ(WaitForSingleObject(process.hThread, 0), WAIT_FAILED);
+    EXPECT_TRUE(CloseHandle(process.hThread));
+    EXPECT_TRUE(CloseHandle(process.hProcess));
+    EXPECT_FALSE(CloseHandle(nullptr));
+}
+
+// The zombies among this process's children.
+int Zombies()
+{
+    int zombies = 0;
+    const std::string parent = std::to_string(getpid());
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = readdir(proc)) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string pid, name, state, ppid;
+        if (stat >> pid >> name >> state >> ppid && ppid == parent && state == "Z")
+            ++zombies;
+    }
+    closedir(proc);
+    return zombies;
+}
+
+// Waits, at most the limit, until the condition holds; gives whether it did.
+bool Eventually(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return condition();
+}
+
+// 200 programs that end at once, and one that ends after every start has returned.
+TEST_F(ProcessTest, ProgramsThatAreNotWaitedForLeaveNoZombies)
+{
+    dir.WriteFile("quick", "#!/bin/sh\n");
+    ::chmod((dir / "quick").c_str(), 0755);
+    WriteTool(dir / "slow", log, "sleep 0.3; : > '" + dir / "ended" + "'");
+    for (int i = 0; i <= 200; ++i) {
+        std::string commandLine = dir / (i == 200 ? "slow" : "quick");
+        STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
+        PROCESS_INFORMATION process;
+        ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, CREATE_NEW_CONSOLE, nullptr,
+                                   nullptr, &startup, &process));
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); }));
+    const std::string slow = "/proc/" + ReadRuns(log).at(0).pid;
+    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(slow); })) << "the last one is reaped too";
+    EXPECT_TRUE(Eventually([] { return Zombies() == 0; })) << Zombies() << " zombies";
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// The encoder's flags: "-br N" is the bit rate in bits per second, "-hq" the high-quality mode.
+
+#include <string>
+#include <vector>
+
+struct EncoderSettings {
+    int kilobitsPerSecond = 128;
+    bool highQuality = false;
+};
+
+// Reads the flags; what it cannot use as given (an unknown flag, a rate MP3 lacks) it names in
+// a warning and goes on without.
+EncoderSettings ParseFlags(const std::vector<std::string>& flags, std::vector<std::string>& warnings);

@@ -1,0 +1,64 @@
+#include "tools/l3enc/ProgressWindow.h"
+
+#include "tools/l3enc/CancelSignals.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+ProgressWindow::ProgressWindow(Mp3Encoder& encoder, const QString& name)
+    : encoder_(encoder), name_(name), cancel_(QStringLiteral("Cancel"))
+{
+    setWindowTitle(QStringLiteral("l3enc - ") + name);
+    bar_.setRange(0, 1000);
+    bar_.setTextVisible(true);
+    bar_.setFormat(QStringLiteral("%p %"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(&cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(&name_);
+    layout->addWidget(&bar_);
+    layout->addLayout(buttons);
+    setMinimumWidth(360);
+    connect(&cancel_, &QPushButton::clicked, this, [this] { Stop(); });
+    connect(&chunks_, &QTimer::timeout, this, [this] { EncodeChunk(); });
+}
+
+bool ProgressWindow::Run()
+{
+    show();
+    chunks_.start(0);
+    loop_.exec();
+    hide();
+    if (failure_)
+        std::rethrow_exception(failure_);
+    return finished_;
+}
+
+void ProgressWindow::EncodeChunk()
+{
+    if (CancelRequested())
+        return Stop();
+    try {
+        finished_ = !encoder_.Step();
+    } catch (...) {
+        failure_ = std::current_exception();
+        return Stop();
+    }
+    bar_.setValue(static_cast<int>(encoder_.progress() * 1000));
+    if (finished_)
+        Stop();
+}
+
+void ProgressWindow::Stop()
+{
+    chunks_.stop();
+    loop_.quit();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Stop();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A small window with the file's name, a progress bar and Cancel, driving the encoder a chunk at
+// a time from the event loop so the window stays live.
+
+#include "tools/l3enc/Mp3Encoder.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+
+class ProgressWindow : public QWidget {
+public:
+    ProgressWindow(Mp3Encoder& encoder, const QString& name);
+
+    // Shows the window and encodes until done (true) or cancelled (false); rethrows the
+    // encoder's failure.
+    bool Run();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void EncodeChunk();
+    // Ends Run: finished, failed or cancelled.
+    void Stop();
+
+    Mp3Encoder& encoder_;
+    QLabel name_;
+    QProgressBar bar_;
+    QPushButton cancel_;
+    QTimer chunks_;
+    QEventLoop loop_;
+    bool finished_ = false;
+    std::exception_ptr failure_;
+};

@@ -1,0 +1,33 @@
+#include "tools/l3enc/TerminalProgress.h"
+
+#include "tools/l3enc/CancelSignals.h"
+
+#include <cstdio>
+
+bool RunOnTerminal(Mp3Encoder& encoder, const std::string& name)
+{
+    int shown = -1;
+    const auto show = [&](int percent) {
+        if (percent != shown)
+            std::fprintf(stderr, "\r%s: %3d %%", name.c_str(), percent);
+        shown = percent;
+    };
+    // Whatever follows the progress line starts a line of its own.
+    const auto endLine = [&] {
+        if (shown >= 0)
+            std::fputc('\n', stderr);
+    };
+    try {
+        while (encoder.Step()) {
+            if (CancelRequested())
+                return endLine(), false;
+            show(static_cast<int>(encoder.progress() * 100));
+        }
+    } catch (...) {
+        endLine();
+        throw;
+    }
+    show(100);
+    endLine();
+    return true;
+}

@@ -1,0 +1,151 @@
+#include "tools/winplay3/AudioPlayer.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// playbin's flags: audio, and volume in software.
+constexpr int AudioOnly = 0x2 | 0x10;
+
+GstElement* AudioSink()
+{
+    const char* description = std::getenv("SONVALE_AUDIO_SINK");
+    if (!description || !*description)
+        return nullptr;
+    GError* error = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(description, TRUE, &error);
+    if (!sink) {
+        const std::string text = std::string("SONVALE_AUDIO_SINK: ") + error->message;
+        g_error_free(error);
+        throw std::runtime_error(text);
+    }
+    return sink;
+}
+
+std::string ErrorText(GstMessage* message)
+{
+    GError* error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    const std::string text = error ? error->message : "";
+    g_clear_error(&error);
+    return text;
+}
+
+GstElement* MakePlaybin()
+{
+    gst_init(nullptr, nullptr);
+    return gst_element_factory_make("playbin", nullptr);
+}
+
+} // namespace
+
+AudioPlayer::AudioPlayer() : playbin_(MakePlaybin())
+{
+    if (!playbin_)
+        throw std::runtime_error("GStreamer has no playbin");
+    g_object_set(playbin_, "flags", AudioOnly, nullptr);
+    if (GstElement* sink = AudioSink())
+        g_object_set(playbin_, "audio-sink", sink, nullptr);
+    GstBus* bus = gst_element_get_bus(playbin_);
+    gst_bus_set_sync_handler(bus, &AudioPlayer::Forward, this, nullptr);
+    gst_object_unref(bus);
+}
+
+AudioPlayer::~AudioPlayer()
+{
+    gst_element_set_state(playbin_, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(playbin_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    gst_object_unref(playbin_);
+}
+
+GstBusSyncReply AudioPlayer::Forward(GstBus*, GstMessage* message, gpointer self)
+{
+    auto* player = static_cast<AudioPlayer*>(self);
+    const GstMessageType type = GST_MESSAGE_TYPE(message);
+    if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) {
+        const unsigned generation = player->generation_;
+        gst_message_ref(message);
+        QMetaObject::invokeMethod(
+            player, [player, message, generation] { player->Handle(message, generation); }, Qt::QueuedConnection);
+    }
+    return GST_BUS_DROP;
+}
+
+void AudioPlayer::Handle(GstMessage* message, unsigned generation)
+{
+    const bool failed = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
+    const std::string reason = failed ? ErrorText(message) : "";
+    gst_message_unref(message);
+    if (generation != generation_)
+        return;
+    Stop();
+    if (failed && OnError)
+        OnError(reason);
+    if (!failed && OnEnd)
+        OnEnd();
+}
+
+void AudioPlayer::Open(const std::string& path)
+{
+    gst_element_set_state(playbin_, GST_STATE_NULL);
+    ++generation_;
+    playing_ = false;
+    opened_ = false;
+    GError* error = nullptr;
+    gchar* uri = path.empty() ? nullptr : gst_filename_to_uri(path.c_str(), &error);
+    g_clear_error(&error);
+    if (!uri) {
+        // No pipeline is started, so no bus message will say so.
+        QMetaObject::invokeMethod(
+            this, [this, generation = generation_.load()] {
+                if (generation == generation_ && OnError)
+                    OnError("not a file name");
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    g_object_set(playbin_, "uri", uri, nullptr);
+    g_free(uri);
+    opened_ = true;
+}
+
+void AudioPlayer::Play()
+{
+    if (!opened_)
+        return;
+    playing_ = true;
+    gst_element_set_state(playbin_, GST_STATE_PLAYING);
+}
+
+void AudioPlayer::Pause()
+{
+    playing_ = false;
+    gst_element_set_state(playbin_, GST_STATE_PAUSED);
+}
+
+void AudioPlayer::Stop()
+{
+    playing_ = false;
+    gst_element_set_state(playbin_, GST_STATE_READY);
+}
+
+int64_t AudioPlayer::position() const
+{
+    gint64 nanoseconds = -1;
+    return gst_element_query_position(playbin_, GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
+}
+
+int64_t AudioPlayer::duration() const
+{
+    gint64 nanoseconds = -1;
+    return gst_element_query_duration(playbin_, GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
+}
+
+void AudioPlayer::Seek(int64_t milliseconds)
+{
+    gst_element_seek_simple(playbin_, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
+                            milliseconds * GST_MSECOND);
+}
