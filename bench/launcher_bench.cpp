@@ -5,6 +5,7 @@
 // ratios.
 
 #include "app/Settings.h"
+#include "app/StartUp.h"
 #include "app/Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
@@ -103,9 +104,7 @@ int main(int argc, char** argv)
         Reg.WriteString("encdir", output);
     }
     TestApplication application;
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form3);
-    Application->CreateForm(AboutBox);
+    StartUp();
 
     const std::string inputs = work / "in dir/";
     const std::string loop = "i=0; while [ $i -lt " + std::to_string(EncodeItems) +

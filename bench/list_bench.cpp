@@ -1,10 +1,13 @@
-// The list at scale: list files of a million lines, a file list of 100,000 files, ADD of
-// 100,000 files and a mode switch that empties a million items. Each figure stands beside a
-// floor measured in the same run: the same work done with plain buffered I/O and the C library.
+// The list at scale, as a user waits for it: each action on the shown main window is timed until
+// the window's view has taken the change (the loop run, the view laid out and drawn). A list file
+// of a million lines loaded into a program just started (cold) and into one that has loaded it
+// before (warm), saved, a file list of 100,000 files, ADD of 100,000 files and a mode switch that
+// empties a million items. Each figure that has one stands beside a floor, the same work done
+// with plain buffered I/O and the C library, measured in the same run; the medians of 10 runs
+// and their ratios are printed at the end.
 
+#include "app/StartUp.h"
 #include "app/Unit1.h"
-#include "dialogs/Unit2.h"
-#include "dialogs/Unit3.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestApplication.h"
 
@@ -15,29 +18,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int ListLines = 1'000'000;
 constexpr int FolderFiles = 100'000;
 
-// The three windows of a started program, with a settings hive of its own.
+// A started program, its main window shown, with a settings hive of its own.
 class Program {
 public:
     Program()
     {
         setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
         application_ = std::make_unique<TestApplication>();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form3);
-        Application->CreateForm(AboutBox);
+        StartUp();
+        Form1->Show();
+        UntilShown();
     }
     ~Program() { application_.reset(); }
+
+    // What the user waits for: the loop has run and the list views are laid out and drawn.
+    static void UntilShown()
+    {
+        Application->ProcessMessages();
+        Form1->ListBox1->widget()->repaint();
+        Form1->FileListBox1->widget()->repaint();
+    }
 
 private:
     TempDir config_;
@@ -68,35 +82,77 @@ const TempDir& BigFolder()
             const unsigned key = static_cast<unsigned>(i) * 2654435761u;
             std::string name = (i % 10 == 0 ? "." : "") + std::string(1, 'A' + key % 26) + "song" +
                                std::to_string(key) + endings[i % 4];
-            std::FILE* file = std::fopen((folder / name).c_str(), "w");
-            std::fclose(file);
+            std::fclose(std::fopen((folder / name).c_str(), "w"));
         }
         written = true;
     }
     return folder;
 }
 
-void FillList(int count)
+// 100,000 files, none hidden, for ADD.
+const TempDir& AddFolder()
+{
+    static TempDir folder;
+    static bool written = false;
+    if (!written) {
+        for (int i = 0; i < FolderFiles; ++i)
+            std::fclose(std::fopen((folder / ("track " + std::to_string(i) + ".mp3")).c_str(), "w"));
+        written = true;
+    }
+    return folder;
+}
+
+std::vector<std::string> ListItems()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < ListLines; ++i)
+        lines.push_back("/home/user/Music/track " + std::to_string(i) + ".mp3");
+    return lines;
+}
+
+void FillList(const std::vector<std::string>& lines)
 {
     TStrings& items = Form1->ListBox1->items();
     items.Clear();
-    for (int i = 0; i < count; ++i)
-        items.Add("/home/user/Music/track " + std::to_string(i) + ".mp3");
+    for (const std::string& line : lines)
+        items.Add(line);
+    Program::UntilShown();
 }
 
-void LoadListFile(benchmark::State& state)
+void LoadInto(benchmark::State& state)
+{
+    TFileDialog::ScriptNextAnswer({ListFolder() / "big.m3u"});
+    Form1->LoadList1->Click();
+    Program::UntilShown();
+    if (Form1->ListBox1->items().count() != ListLines)
+        state.SkipWithError("the list file did not load whole");
+}
+
+void LoadListFileCold(benchmark::State& state)
+{
+    ListFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto program = std::make_unique<Program>();
+        state.ResumeTiming();
+        LoadInto(state);
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+}
+
+void LoadListFileWarm(benchmark::State& state)
 {
     Program program;
-    const std::string file = ListFolder() / "big.m3u";
+    LoadInto(state);
     for (auto _ : state) {
         state.PauseTiming();
         Form1->ListBox1->items().Clear();
+        Program::UntilShown();
         state.ResumeTiming();
-        TFileDialog::ScriptNextAnswer({file});
-        Form1->LoadList1->Click();
+        LoadInto(state);
     }
-    if (Form1->ListBox1->items().count() != ListLines)
-        state.SkipWithError("the list file did not load whole");
 }
 
 void LoadListFileFloor(benchmark::State& state)
@@ -114,7 +170,7 @@ void LoadListFileFloor(benchmark::State& state)
 void SaveListFile(benchmark::State& state)
 {
     Program program;
-    FillList(ListLines);
+    FillList(ListItems());
     const std::string file = ListFolder() / "saved.m3u";
     for (auto _ : state) {
         TFileDialog::ScriptNextAnswer({file});
@@ -122,28 +178,21 @@ void SaveListFile(benchmark::State& state)
     }
 }
 
+// As fast as the platform allows: the whole text in one buffer, one write.
 void SaveListFileFloor(benchmark::State& state)
 {
-    std::vector<std::string> lines;
-    for (int i = 0; i < ListLines; ++i)
-        lines.push_back("/home/user/Music/track " + std::to_string(i) + ".mp3");
+    const std::vector<std::string> lines = ListItems();
     const std::string file = ListFolder() / "floor.m3u";
     for (auto _ : state) {
-        std::ofstream out(file, std::ios::binary);
-        for (const auto& line : lines)
-            out << line << "\r\n";
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line;
+            text += "\r\n";
+        }
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(write(fd, text.data(), text.size()));
+        close(fd);
     }
-}
-
-void RefillFileList(benchmark::State& state)
-{
-    Program program;
-    Form1->FileListBox1->setDirectory(BigFolder().path());
-    for (auto _ : state) {
-        Form1->FileListBox1->setMask("*.wav");
-        Form1->FileListBox1->setMask("*.mp3");
-    }
-    state.counters["files"] = Form1->FileListBox1->items().count();
 }
 
 std::vector<std::string> ReadMatching(const std::string& folder, const char* mask)
@@ -166,40 +215,55 @@ std::vector<std::string> ReadMatching(const std::string& folder, const char* mas
     return names;
 }
 
-// Twice per iteration, as the refill above reads the folder twice (two masks).
-void RefillFileListFloor(benchmark::State& state)
+// The folder browser moved to a folder of 100,000 files, its file list showing "*.mp3".
+void ReadBigFolder(benchmark::State& state)
 {
+    Program program;
+    Form1->FileListBox1->setMask("*.mp3");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadMatching(BigFolder().path(), "*.wav"));
-        benchmark::DoNotOptimize(ReadMatching(BigFolder().path(), "*.mp3"));
+        Form1->DirectoryListBox1->setDirectory(BigFolder().path());
+        Program::UntilShown();
+        state.PauseTiming();
+        Form1->DirectoryListBox1->setDirectory("/");
+        Program::UntilShown();
+        state.ResumeTiming();
     }
+    state.counters["files"] = Form1->FileListBox1->items().count();
 }
 
-// 100,000 files, none hidden, for ADD.
-const TempDir& AddFolder()
+void ReadBigFolderFloor(benchmark::State& state)
 {
-    static TempDir folder;
-    static bool written = false;
-    if (!written) {
-        for (int i = 0; i < FolderFiles; ++i)
-            std::fclose(std::fopen((folder / ("track " + std::to_string(i) + ".mp3")).c_str(), "w"));
-        written = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadMatching(BigFolder().path(), "*.mp3"));
+}
+
+// A new mask picks among the names read: no floor reads less.
+void ChangeMaskInBigFolder(benchmark::State& state)
+{
+    Program program;
+    Form1->DirectoryListBox1->setDirectory(BigFolder().path());
+    int round = 0;
+    for (auto _ : state) {
+        Form1->FilterComboBox1->SelectEntry(++round % 2);
+        Program::UntilShown();
     }
-    return folder;
 }
 
 void AddSelectedFiles(benchmark::State& state)
 {
     Program program;
     Form1->FileListBox1->setDirectory(AddFolder().path());
+    Program::UntilShown();
     const int files = Form1->FileListBox1->items().count();
     Form1->FileListBox1->ClickItem(0);
     Form1->FileListBox1->ClickItem(files - 1, Qt::ShiftModifier);
     for (auto _ : state) {
         state.PauseTiming();
         Form1->ListBox1->items().Clear();
+        Program::UntilShown();
         state.ResumeTiming();
         Form1->BitBtn1->Click();
+        Program::UntilShown();
     }
     state.counters["added"] = Form1->ListBox1->items().count();
 }
@@ -207,33 +271,79 @@ void AddSelectedFiles(benchmark::State& state)
 void SwitchModeWithAMillionItems(benchmark::State& state)
 {
     Program program;
+    const std::vector<std::string> lines = ListItems();
     int tab = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FillList(ListLines);
+        FillList(lines);
         tab = (tab + 1) % 3;
         state.ResumeTiming();
         Form1->TabSet1->ClickTab(tab);
+        Program::UntilShown();
     }
 }
 
+// Prints the medians with their floors and ratios once every benchmark has run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nmedians of 10 runs, ms:\n");
+        const std::pair<const char*, const char*> figures[] = {
+            {"LoadListFileCold", "LoadListFileFloor"}, {"LoadListFileWarm", "LoadListFileFloor"},
+            {"SaveListFile", "SaveListFileFloor"},     {"ReadBigFolder", "ReadBigFolderFloor"},
+            {"ChangeMaskInBigFolder", nullptr},        {"AddSelectedFiles", nullptr},
+            {"SwitchModeWithAMillionItems", nullptr},
+        };
+        for (const auto& [figure, floor] : figures) {
+            std::printf("  %-28s %8.1f", figure, medians_[figure]);
+            if (floor)
+                std::printf("   floor %8.1f   ratio %.2f", medians_[floor], medians_[figure] / medians_[floor]);
+            std::printf("\n");
+        }
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
 } // namespace
 
-BENCHMARK(LoadListFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(LoadListFileFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SaveListFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SaveListFileFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RefillFileList)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(RefillFileListFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(AddSelectedFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(SwitchModeWithAMillionItems)->Unit(benchmark::kMillisecond)->Iterations(3);
+#define LIST_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)
+
+LIST_BENCHMARK(LoadListFileCold);
+LIST_BENCHMARK(LoadListFileWarm);
+LIST_BENCHMARK(LoadListFileFloor);
+LIST_BENCHMARK(SaveListFile);
+LIST_BENCHMARK(SaveListFileFloor);
+LIST_BENCHMARK(ReadBigFolder);
+LIST_BENCHMARK(ReadBigFolderFloor);
+LIST_BENCHMARK(ChangeMaskInBigFolder);
+LIST_BENCHMARK(AddSelectedFiles);
+LIST_BENCHMARK(SwitchModeWithAMillionItems);
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qtApplication(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // The figures and their floors take turns, so a change in the machine's load meets both.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "dialogs/Unit2.h"
 
-#include <QImage>
-
 TAboutBox* AboutBox = nullptr;
 
 namespace {
@@ -33,7 +31,7 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner)
 
     ProgramIcon = new TImage(Panel1);
     ProgramIcon->setBounds(12, 12, 80, 80);
-    ProgramIcon->setPicture(QImage(":/glyphs/about.xpm"));
+    ProgramIcon->setPicture(":/glyphs/about.xpm");
     ProgramIcon->setStretch(true);
     ProgramIcon->setCenter(true);
 

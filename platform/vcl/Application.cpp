@@ -8,10 +8,16 @@
 #include <QMessageBox>
 #include <QStyleFactory>
 
+#include <fontconfig/fontconfig.h>
+
 TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
 {
+    // Fontconfig's start, reading its configuration and caches, takes about as long as the Qt
+    // application's own start and is needed only at the first text: begun on a thread of its
+    // own, the two overlap.
+    fontsStart_ = std::thread([] { FcInit(); });
     if (!QApplication::instance())
         ownQtApplication_ = std::make_unique<QApplication>(argc, argv);
     // The program ends by its quit request only, never because its last visible window went.
@@ -22,6 +28,8 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
 
 TApplication::~TApplication()
 {
+    if (fontsStart_.joinable())
+        fontsStart_.join();
     DestroyComponents();
     messageQueue_.reset();
     Application = nullptr;
@@ -37,6 +45,7 @@ void TApplication::Initialize()
     QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("Small Fonts", "Liberation Sans Narrow");
+    fontsStart_.join();
 }
 
 void TApplication::AddForm(TForm* form)

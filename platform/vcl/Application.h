@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QApplication;
@@ -73,6 +74,7 @@ private:
     void AddForm(TForm* form);
     void MessageBox(TMessageIcon icon, const std::string& text);
 
+    std::thread fontsStart_;
     std::unique_ptr<QApplication> ownQtApplication_;
     std::unique_ptr<QObject> messageQueue_; // context of queued deliveries: none outlive the object
     std::string title_;

@@ -1,5 +1,7 @@
 #include "platform/vcl/Control.h"
 
+#include "platform/vcl/QtGraphics.h"
+
 #include <QPalette>
 
 TControl::TControl(TWinControl* parent, QWidget* widget) : TComponent(parent), widget_(widget)
@@ -38,12 +40,15 @@ void TControl::setEnabled(bool enabled) { widget_->setEnabled(enabled); }
 
 void TControl::setFont(const TFont& font)
 {
-    widget_->setFont(font.ToQFont());
+    QFont qtFont = ToQFont(font);
+    if (fixedCaptions_)
+        qtFont.setStyleStrategy(QFont::NoFontMerging);
+    widget_->setFont(qtFont);
     QPalette palette = widget_->palette();
     // Only the enabled look takes the colour: a disabled control still draws its text greyed.
     for (auto group : {QPalette::Active, QPalette::Inactive})
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(group, role, font.color);
+            palette.setColor(group, role, ToQColor(font.color));
     widget_->setPalette(palette);
 }
 
@@ -51,7 +56,7 @@ void TControl::setColor(const TColor& color)
 {
     QPalette palette = widget_->palette();
     for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, color);
+        palette.setColor(role, ToQColor(color));
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(true);
 }

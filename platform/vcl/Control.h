@@ -35,6 +35,9 @@ public:
     QWidget* widget() const { return widget_; }
 
 protected:
+    // The control shows only captions of the layout, which its own font holds whole: its font
+    // is used without a search for fallback faces.
+    void setFixedCaptions() { fixedCaptions_ = true; }
     // Takes the widget and places it in the parent's client area; the parent owns the control.
     TControl(TWinControl* parent, QWidget* widget);
     // A window: a top-level widget owned by the given component.
@@ -44,6 +47,7 @@ protected:
 private:
     QPointer<QWidget> widget_;
     bool visible_ = true;
+    bool fixedCaptions_ = false;
 };
 
 // A control that holds other controls.

@@ -1,5 +1,8 @@
 #include "platform/vcl/Decorative.h"
 
+#include "platform/vcl/QtGraphics.h"
+#include "platform/vcl/Timer.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -50,42 +53,70 @@ void InstallAccessibleFactory()
 
 TextView::TextView() { InstallAccessibleFactory(); }
 
-constexpr int minimumInterval = 10; // milliseconds, as for every timer of the platform
-
+// The banner is opaque, so a step repaints its own strip and nothing behind it, and it scrolls
+// only while its window is on screen: idle, the program costs next to no processor time.
 class BannerView : public TextView {
 public:
     BannerView()
     {
+        setAttribute(Qt::WA_OpaquePaintEvent);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
         setInterval(100);
     }
     int offset = 0;
     int pixels = 1;
-    void setInterval(int milliseconds) { timer_.start(std::max(milliseconds, minimumInterval)); }
+    void setInterval(int milliseconds)
+    {
+        timer_.setInterval(std::max(milliseconds, TimerMinimumInterval));
+        RunWhileOnScreen();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QPixmap& strip = Strip();
-        painter.drawPixmap(width() - offset, (height() - StripHeight()) / 2, strip);
+        painter.fillRect(rect(), palette().window());
+        // The text starts beyond the right edge: the first frame draws no text and lays out none.
+        const int left = width() - offset;
+        if (left < width())
+            painter.drawPixmap(left, (height() - StripHeight()) / 2, Strip());
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        TextView::showEvent(event);
+        window()->installEventFilter(this);
+        RunWhileOnScreen();
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        TextView::hideEvent(event);
+        RunWhileOnScreen();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            RunWhileOnScreen();
+        return TextView::eventFilter(watched, event);
     }
 
 private:
-    // The text is laid out and drawn once into a strip that each step only moves, so the
-    // banner costs almost no processor time.
+    // The text is laid out and drawn once, on the banner's own background, into an opaque strip
+    // that each step only copies to its new place.
     const QPixmap& Strip()
     {
         const QColor colour = palette().color(QPalette::WindowText);
-        if (strip_.isNull() || stripText_ != text() || stripFont_ != font() || stripColour_ != colour) {
+        const QColor background = palette().color(QPalette::Window);
+        if (strip_.isNull() || stripText_ != text() || stripFont_ != font() || stripColour_ != colour ||
+            stripBackground_ != background) {
             stripText_ = text();
             stripFont_ = font();
             stripColour_ = colour;
+            stripBackground_ = background;
             const QFontMetrics metrics(font());
             const qreal ratio = devicePixelRatioF();
             QPixmap strip(QSize(std::max(1, metrics.horizontalAdvance(text())), metrics.height()) * ratio);
             strip.setDevicePixelRatio(ratio);
-            strip.fill(Qt::transparent);
+            strip.fill(background);
             QPainter painter(&strip);
             painter.setFont(font());
             painter.setPen(colour);
@@ -93,6 +124,13 @@ private:
             strip_ = strip;
         }
         return strip_;
+    }
+    void RunWhileOnScreen()
+    {
+        if (isVisible() && !window()->isMinimized())
+            timer_.start();
+        else
+            timer_.stop();
     }
     int StripWidth() { return qRound(Strip().width() / Strip().devicePixelRatio()); }
     int StripHeight() { return qRound(Strip().height() / Strip().devicePixelRatio()); }
@@ -110,6 +148,7 @@ private:
     QString stripText_;
     QFont stripFont_;
     QColor stripColour_;
+    QColor stripBackground_;
     QTimer timer_{this};
 };
 
@@ -118,7 +157,7 @@ BannerView* BannerOf(const TBanner* banner) { return static_cast<BannerView*>(ba
 class EffectView : public TextView {
 public:
     QColor highlight = Qt::white;
-    QColor shadow = clGray;
+    QColor shadow = ToQColor(clGray);
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -139,7 +178,7 @@ EffectView* EffectOf(const TLabelEffect* label) { return static_cast<EffectView*
 
 } // namespace
 
-TBanner::TBanner(TWinControl* parent) : TControl(parent, new BannerView) {}
+TBanner::TBanner(TWinControl* parent) : TControl(parent, new BannerView) { setFixedCaptions(); }
 
 std::string TBanner::text() const { return BannerOf(this)->text().toStdString(); }
 void TBanner::setText(const std::string& text) { BannerOf(this)->setText(QString::fromStdString(text)); }
@@ -147,19 +186,19 @@ void TBanner::setScrollPixels(int pixels) { BannerOf(this)->pixels = pixels; }
 void TBanner::setScrollInterval(int milliseconds) { BannerOf(this)->setInterval(milliseconds); }
 int TBanner::scrollOffset() const { return BannerOf(this)->offset; }
 
-TLabelEffect::TLabelEffect(TWinControl* parent) : TControl(parent, new EffectView) {}
+TLabelEffect::TLabelEffect(TWinControl* parent) : TControl(parent, new EffectView) { setFixedCaptions(); }
 
 std::string TLabelEffect::caption() const { return EffectOf(this)->text().toStdString(); }
 void TLabelEffect::setCaption(const std::string& caption) { EffectOf(this)->setText(QString::fromStdString(caption)); }
 
 void TLabelEffect::setHighlightColor(const TColor& color)
 {
-    EffectOf(this)->highlight = color;
+    EffectOf(this)->highlight = ToQColor(color);
     EffectOf(this)->update();
 }
 
 void TLabelEffect::setShadowColor(const TColor& color)
 {
-    EffectOf(this)->shadow = color;
+    EffectOf(this)->shadow = ToQColor(color);
     EffectOf(this)->update();
 }

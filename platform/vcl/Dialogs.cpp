@@ -1,5 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/vcl/FilterText.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
@@ -20,16 +22,16 @@ struct FilterEntry {
     QString nameFilter;
 };
 
-// One Qt name filter per description and pattern pair, listing the pattern part's patterns;
+// One Qt name filter per description and pattern, listing the pattern part's patterns;
 // "*.*" means every file, as it does in the filters this program carries.
 std::vector<FilterEntry> FilterEntries(const std::string& filter)
 {
-    const QStringList parts = QString::fromStdString(filter).split('|');
     std::vector<FilterEntry> entries;
-    for (qsizetype pair = 0; pair + 1 < parts.size(); pair += 2) {
-        QStringList patterns = parts[pair + 1].split(';', Qt::SkipEmptyParts);
+    for (const TFilterEntry& entry : ParseFilter(filter)) {
+        const QString description = QString::fromStdString(entry.description);
+        QStringList patterns = QString::fromStdString(entry.pattern).split(';', Qt::SkipEmptyParts);
         patterns.replaceInStrings(QStringLiteral("*.*"), QStringLiteral("*"));
-        entries.push_back({parts[pair].simplified(), parts[pair] + " (" + patterns.join(' ') + ")"});
+        entries.push_back({description.simplified(), description + " (" + patterns.join(' ') + ")"});
     }
     return entries;
 }

@@ -29,25 +29,41 @@ protected:
 
 PanelWidget* PanelOf(const TPanel* panel) { return static_cast<PanelWidget*>(panel->widget()); }
 
+// The picture is loaded and scaled when the label is on screen, not when a hidden window is made.
 class PictureLabel : public QLabel {
 public:
-    QImage picture;
+    QString resourcePath;
     bool stretch = false;
 
     void Refresh()
     {
-        QImage shown = picture;
-        if (stretch && !picture.isNull())
-            shown = picture.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!isVisible())
+            return;
+        if (picture_.isNull() || loadedPath_ != resourcePath) {
+            picture_ = QImage(resourcePath);
+            loadedPath_ = resourcePath;
+        }
+        QImage shown = picture_;
+        if (stretch && !picture_.isNull())
+            shown = picture_.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
         setPixmap(QPixmap::fromImage(shown));
     }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QLabel::showEvent(event);
+        Refresh();
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QLabel::resizeEvent(event);
         Refresh();
     }
+
+private:
+    QImage picture_;
+    QString loadedPath_;
 };
 
 PictureLabel* PictureOf(const TImage* image) { return static_cast<PictureLabel*>(image->widget()); }
@@ -87,9 +103,9 @@ TImage::TImage(TWinControl* parent) : TControl(parent, new PictureLabel)
     setCenter(false);
 }
 
-void TImage::setPicture(const QImage& picture)
+void TImage::setPicture(const std::string& resourcePath)
 {
-    PictureOf(this)->picture = picture;
+    PictureOf(this)->resourcePath = QString::fromStdString(resourcePath);
     PictureOf(this)->Refresh();
 }
 

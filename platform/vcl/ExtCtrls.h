@@ -3,8 +3,6 @@
 
 #include "platform/vcl/Control.h"
 
-#include <QImage>
-
 enum class TBevelStyle { bsLowered, bsRaised };
 enum class TPanelBevel { bvNone, bvLowered, bvRaised };
 
@@ -24,7 +22,8 @@ public:
 class TImage : public TControl {
 public:
     explicit TImage(TWinControl* parent);
-    void setPicture(const QImage& picture);
+    // The picture from a resource path, as TBitBtn takes its glyph.
+    void setPicture(const std::string& resourcePath);
     // Stretched to the frame and centred in it, as the layouts ask.
     void setStretch(bool stretch);
     void setCenter(bool center);

@@ -93,10 +93,24 @@ void TForm::setClientSize(int width, int height)
 int TForm::clientWidth() const { return client_->width(); }
 int TForm::clientHeight() const { return client_->height(); }
 
+namespace {
+
+// The window holds every item's action, so a shortcut works while every menu is closed.
+void AddShortCuts(QWidget* window, const std::vector<TMenuItem*>& items)
+{
+    for (TMenuItem* item : items) {
+        window->addAction(item->action());
+        AddShortCuts(window, item->items());
+    }
+}
+
+} // namespace
+
 void TForm::setMenu(TMainMenu* menu)
 {
     menuBar_ = menu->menuBar();
     menuBar_->setParent(widget());
+    AddShortCuts(widget(), menu->items());
     setClientSize(clientWidth(), clientHeight());
 }
 

@@ -31,6 +31,7 @@ public:
     int clientHeight() const;
     // Centres the window on the screen the first time it is shown.
     void setCenterOnFirstShow(bool centre) { centreOnFirstShow_ = centre; }
+    // Shows the menu bar and takes the shortcuts of the items the menu holds now.
     void setMenu(TMainMenu* menu);
     // The keyboard focus order, first to last.
     void setTabOrder(std::initializer_list<TControl*> controls);

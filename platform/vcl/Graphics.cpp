@@ -1,10 +1,12 @@
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/QtGraphics.h"
 
-QFont TFont::ToQFont() const
+QColor ToQColor(const TColor& color) { return QColor(color.red, color.green, color.blue); }
+
+QFont ToQFont(const TFont& font)
 {
-    QFont font(QString::fromStdString(name));
-    font.setPixelSize(height);
-    font.setBold(style & fsBold);
-    font.setItalic(style & fsItalic);
-    return font;
+    QFont qtFont(QString::fromStdString(font.name));
+    qtFont.setPixelSize(font.height);
+    qtFont.setBold(font.style & fsBold);
+    qtFont.setItalic(font.style & fsItalic);
+    return qtFont;
 }

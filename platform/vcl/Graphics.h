@@ -1,20 +1,24 @@
 #pragma once
 // Colours and fonts as the window layouts name them.
 
-#include <QColor>
-#include <QFont>
 #include <string>
 
-using TColor = QColor;
+struct TColor {
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+    friend bool operator==(const TColor&, const TColor&) = default;
+};
 
-inline const TColor clBlack{0, 0, 0};
-inline const TColor clNavy{0, 0, 128};
-inline const TColor clTeal{0, 128, 128};
-inline const TColor clAqua{0, 255, 255};
-inline const TColor clGray{128, 128, 128};
-inline const TColor clBtnFace{192, 192, 192};
-inline const TColor clWindow{255, 255, 255};
-inline const TColor clWindowText{0, 0, 0};
+inline constexpr TColor clBlack{0, 0, 0};
+inline constexpr TColor clNavy{0, 0, 128};
+inline constexpr TColor clTeal{0, 128, 128};
+inline constexpr TColor clAqua{0, 255, 255};
+inline constexpr TColor clGray{128, 128, 128};
+inline constexpr TColor clBtnFace{192, 192, 192};
+inline constexpr TColor clWindow{255, 255, 255};
+inline constexpr TColor clWindowText{0, 0, 0};
+inline constexpr TColor clWhite{255, 255, 255};
 
 enum TFontStyle : unsigned { fsRegular = 0, fsBold = 1, fsItalic = 2 };
 
@@ -23,6 +27,4 @@ struct TFont {
     int height = 11; // pixels
     unsigned style = fsRegular;
     TColor color = clBlack;
-
-    QFont ToQFont() const;
 };

@@ -6,19 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
-
-TForm* FormOf(TComponent* component)
-{
-    for (TComponent* owner = component; owner; owner = owner->owner()) {
-        if (auto* form = dynamic_cast<TForm*>(owner))
-            return form;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 TMainMenu::TMainMenu(TForm* form) : TComponent(form), menuBar_(new QMenuBar) {}
 
 TMainMenu::~TMainMenu()
@@ -65,9 +52,6 @@ void TMenuItem::setCaption(const std::string& caption)
 void TMenuItem::setShortCut(const std::string& shortCut)
 {
     action_->setShortcut(QKeySequence::fromString(QString::fromStdString(shortCut), QKeySequence::PortableText));
-    // Also on the window itself, so the shortcut works while every menu is closed.
-    if (TForm* form = FormOf(this))
-        form->widget()->addAction(action_);
 }
 
 std::string TMenuItem::shortCut() const { return action_->shortcut().toString(QKeySequence::PortableText).toStdString(); }

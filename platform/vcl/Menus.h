@@ -22,7 +22,8 @@ public:
     void setCaption(const std::string& caption);
     std::string hint() const { return hint_; }
     void setHint(const std::string& hint) { hint_ = hint; }
-    // Such as "Alt+L"; shown at the right of the item and active while the window has focus.
+    // Such as "Alt+L"; shown at the right of the item, and active while the window that shows
+    // the menu has focus.
     void setShortCut(const std::string& shortCut);
     std::string shortCut() const;
     const std::vector<TMenuItem*>& items() const { return items_; }

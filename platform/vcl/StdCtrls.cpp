@@ -27,6 +27,7 @@ protected:
 
 TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
 {
+    setFixedCaptions();
     label()->setTextFormat(Qt::PlainText);
     static_cast<Label*>(label())->onFontChange = [this] {
         if (autoSize_)
@@ -67,6 +68,7 @@ void TEdit::setReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
 
 TButton::TButton(TWinControl* parent) : TControl(parent, new QPushButton)
 {
+    setFixedCaptions();
     QObject::connect(button(), &QPushButton::clicked, button(), [this] { Fire(OnClick); });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/Tabs.h"
 
+#include "platform/vcl/QtGraphics.h"
 #include "platform/vcl/Reachable.h"
 
 #include <QKeyEvent>
@@ -14,7 +15,7 @@ namespace {
 class TabRow : public QTabBar {
 public:
     static constexpr int slant = 6;
-    QColor unselectedColor = clBtnFace;
+    QColor unselectedColor = ToQColor(clBtnFace);
 
 protected:
     // Only a click changes the mode: the row takes no focus, and ignores the wheel and the keys.
@@ -108,7 +109,7 @@ void TTabSet::setTabIndex(int index)
 
 void TTabSet::setUnselectedColor(const TColor& color)
 {
-    static_cast<TabRow*>(bar())->unselectedColor = color;
+    static_cast<TabRow*>(bar())->unselectedColor = ToQColor(color);
     bar()->update();
 }
 

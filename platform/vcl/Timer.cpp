@@ -6,10 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int minimumInterval = 10; // milliseconds
-}
-
 TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(new QTimer)
 {
     QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Tick(); });
@@ -44,5 +40,5 @@ void TTimer::Restart()
 {
     timer_->stop();
     if (enabled_)
-        timer_->start(std::max(interval_, minimumInterval));
+        timer_->start(std::max(interval_, TimerMinimumInterval));
 }

@@ -6,6 +6,8 @@
 
 class QTimer;
 
+inline constexpr int TimerMinimumInterval = 10; // milliseconds
+
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* owner);

@@ -56,10 +56,10 @@ std::vector<std::string> DrivesInMountTable(const std::string& table)
 
 std::vector<std::string> MountedDrives() { return DrivesInMountTable("/proc/self/mounts"); }
 
-std::string DriveOf(const std::string& folder)
+std::string DriveOf(const std::string& folder, const std::vector<std::string>& drives)
 {
     std::string drive = "/";
-    for (const std::string& candidate : MountedDrives()) {
+    for (const std::string& candidate : drives) {
         if (candidate.size() > drive.size() && IsBelow(folder, candidate))
             drive = candidate;
     }

@@ -9,5 +9,5 @@
 std::vector<std::string> DrivesInMountTable(const std::string& table);
 // The drives of this machine, from the process's own mount table.
 std::vector<std::string> MountedDrives();
-// The drive that holds a folder: the longest mount point above it.
-std::string DriveOf(const std::string& folder);
+// The drive of the given ones that holds a folder: the longest mount point above it.
+std::string DriveOf(const std::string& folder, const std::vector<std::string>& drives);

@@ -2,6 +2,7 @@
 // A started program for one test: a fresh settings hive, a start folder, and the three windows
 // created as the program entry creates them. Restart() ends the program and starts it again.
 
+#include "app/StartUp.h"
 #include "app/Unit1.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
@@ -34,11 +35,7 @@ protected:
     void Start()
     {
         application_ = std::make_unique<TestApplication>();
-        Application->Initialize();
-        Application->setTitle("Olven Sonvale 1.2");
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form3);
-        Application->CreateForm(AboutBox);
+        StartUp();
     }
 
     void Stop()

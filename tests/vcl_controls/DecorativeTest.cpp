@@ -28,9 +28,27 @@ TEST_F(DecorativeTest, AssistiveTechnologyReadsTheText)
 
 class BannerTest : public FormFixture {
 protected:
+    BannerTest() { form->Show(); }
     TBanner banner{form};
     QTimer* timer = banner.widget()->findChild<QTimer*>();
 };
+
+TEST_F(BannerTest, ScrollsOnlyWhileItsWindowIsOnScreenAndPaintsNothingBehindIt)
+{
+    EXPECT_TRUE(banner.widget()->testAttribute(Qt::WA_OpaquePaintEvent));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    form->Hide();
+    EXPECT_FALSE(timer->isActive()) << "hidden";
+    form->Show();
+    EXPECT_TRUE(timer->isActive());
+    form->widget()->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(timer->isActive()) << "minimised";
+    form->widget()->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(timer->isActive());
+    banner.Hide();
+    EXPECT_FALSE(timer->isActive()) << "the banner itself hidden";
+}
 
 TEST_F(BannerTest, EachTickMovesTheTextByScrollPixels)
 {
@@ -93,10 +111,10 @@ TEST_F(DecorativeTest, EffectLabelIsRaised)
     effect.setShadowColor(clNavy);
 
     const QImage image = Rendered(effect.widget());
-    const QRect text = Extent(image, clTeal);
+    const QRect text = Extent(image, ToQColor(clTeal));
     ASSERT_FALSE(text.isEmpty());
-    EXPECT_EQ(Extent(image, clAqua).topLeft(), text.topLeft() - QPoint(1, 1));
-    EXPECT_EQ(Extent(image, clNavy).bottomRight(), text.bottomRight() + QPoint(1, 1));
+    EXPECT_EQ(Extent(image, ToQColor(clAqua)).topLeft(), text.topLeft() - QPoint(1, 1));
+    EXPECT_EQ(Extent(image, ToQColor(clNavy)).bottomRight(), text.bottomRight() + QPoint(1, 1));
 }
 
 } // namespace

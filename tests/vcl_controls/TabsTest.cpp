@@ -48,7 +48,7 @@ TEST_F(TabSetTest, UnselectedTabsShowTheirColour)
     for (int index = 0; index < 3; ++index) {
         const QRect tab = bar()->tabRect(index);
         const QPoint inside(tab.left() + 8, tab.center().y());
-        EXPECT_EQ(image.pixelColor(inside) == clTeal, index != 0) << "tab " << index;
+        EXPECT_EQ(image.pixelColor(inside) == ToQColor(clTeal), index != 0) << "tab " << index;
     }
 }
 

@@ -44,13 +44,13 @@ TEST(DrivesTest, FolderIsOnTheLongestDriveThatHoldsIt)
     EXPECT_EQ(drives.front(), "/");
     for (const std::string& drive : drives) {
         EXPECT_FALSE(drive.starts_with("/proc/") || drive.starts_with("/sys/") || drive.starts_with("/dev/")) << drive;
-        EXPECT_EQ(DriveOf(drive), drive);
-        EXPECT_EQ(DriveOf(drive == "/" ? "/x" : drive + "/x/y"), drive);
+        EXPECT_EQ(DriveOf(drive, drives), drive);
+        EXPECT_EQ(DriveOf(drive == "/" ? "/x" : drive + "/x/y", drives), drive);
         if (drive != "/") {
-            EXPECT_NE(DriveOf(drive + "x"), drive) << "a drive holds what is below it, not what shares its name";
+            EXPECT_NE(DriveOf(drive + "x", drives), drive) << "a drive holds what is below it, not what shares its name";
         }
     }
-    EXPECT_EQ(DriveOf("/proc/self"), "/");
+    EXPECT_EQ(DriveOf("/proc/self", drives), "/");
 }
 
 } // namespace

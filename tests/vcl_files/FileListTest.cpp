@@ -98,15 +98,18 @@ TEST_F(FileListTest, FolderThatCannotBeReadChangesNothing)
     }
 }
 
-TEST_F(FileListTest, MaskStaysWhenTheFolderIsGone)
+TEST_F(FileListTest, NewMaskPicksAmongTheNamesLastRead)
 {
     const std::string folder = temp.MakeDir("gone");
     temp.WriteFile("gone/a.mp3", "");
+    temp.WriteFile("gone/b.wav", "");
     files->setDirectory(folder);
     std::filesystem::remove_all(folder);
-    EXPECT_THROW(files->setMask("*.wav"), EInOutError);
-    EXPECT_EQ(files->mask(), "*.*");
-    EXPECT_EQ(Items(files->items()), std::vector<std::string>{"a.mp3"});
+    files->setMask("*.wav");
+    EXPECT_EQ(files->mask(), "*.wav");
+    EXPECT_EQ(Items(files->items()), std::vector<std::string>{"b.wav"});
+    EXPECT_THROW(files->Update(), EInOutError);
+    EXPECT_EQ(Items(files->items()), std::vector<std::string>{"b.wav"});
 }
 
 TEST(FileExistenceTest, FoldersAndFilesAreToldApart)

@@ -4,6 +4,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/vcl_files/FilesFixture.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QListWidget>
 #include <QTest>
 
@@ -67,7 +69,7 @@ TEST_F(FolderBrowserTest, StartsInTheCurrentFolder)
 {
     EXPECT_EQ(dirs->directory(), std::filesystem::current_path().string());
     EXPECT_EQ(files->directory(), dirs->directory());
-    EXPECT_EQ(drives->drive(), DriveOf(dirs->directory()));
+    EXPECT_EQ(drives->drive(), DriveOf(dirs->directory(), MountedDrives()));
 }
 
 TEST_F(FolderBrowserTest, MovingEntersTheFolderAndMovesTheLinkedControls)
@@ -78,7 +80,7 @@ TEST_F(FolderBrowserTest, MovingEntersTheFolderAndMovesTheLinkedControls)
     EXPECT_EQ(dirs->entries(), Joined(Levels(music), {"blues", "Jazz", "rock"}));
     EXPECT_EQ(files->directory(), music);
     EXPECT_EQ(Items(files->items()), (std::vector<std::string>{"a.mp3", "b.MP3", "c.wav"}));
-    EXPECT_EQ(drives->drive(), DriveOf(music));
+    EXPECT_EQ(drives->drive(), DriveOf(music, MountedDrives()));
 }
 
 TEST_F(FolderBrowserTest, RootHasOneSeparator)
@@ -165,6 +167,44 @@ TEST_F(FolderBrowserTest, FolderThatCannotBeOpenedChangesNothing)
     }
 }
 
+// A browser of a hidden window, with no file list, lists its folder only when first shown; it
+// still enters the folder at once and refuses one that cannot be read.
+TEST_F(FilesFixture, HiddenBrowserListsItsFolderWhenFirstShown)
+{
+    const std::string folder = temp.MakeDir("Options");
+    auto* browser = new TDirectoryListBox(form);
+    browser->setDirectory(folder);
+    EXPECT_EQ(std::filesystem::current_path(), folder);
+    EXPECT_THROW(browser->setDirectory(temp / "missing"), EInOutError);
+    EXPECT_EQ(browser->directory(), folder);
+
+    temp.MakeDir("Options/made later");
+    form->Show();
+    const auto* shown = static_cast<QListWidget*>(browser->widget());
+    ASSERT_GT(shown->count(), 0);
+    EXPECT_EQ(shown->item(shown->count() - 1)->text(), "made later");
+    EXPECT_EQ(browser->entries().back(), "made later");
+}
+
+// A large start folder waits for the window's first frame, then is listed whole.
+TEST_F(FilesFixture, LargeFolderIsListedJustAfterTheFirstFrame)
+{
+    const std::string folder = temp.MakeDir("Large");
+    temp.MakeDir("Large/sub");
+    for (int i = 0; i < 6000; ++i)
+        std::fclose(std::fopen((folder + "/" + std::to_string(i) + ".mp3").c_str(), "w"));
+    std::filesystem::current_path(folder);
+    auto* browser = new TDirectoryListBox(form);
+    auto* files = new TFileListBox(form);
+    browser->setFileList(files);
+    EXPECT_EQ(files->items().count(), 0);
+    EXPECT_EQ(files->directory(), folder);
+
+    form->Show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files->items().count() == 6000; }, 10000));
+    EXPECT_EQ(browser->entries().back(), "sub");
+}
+
 TEST_F(FolderBrowserTest, ErrorOnOpeningByTheUserGoesToTheErrorBox)
 {
     application->setTitle("Title");
@@ -237,6 +277,19 @@ TEST_F(FolderBrowserTest, FilterSetsTheMaskOfTheFileList)
     filter->SelectEntry(2);
     EXPECT_EQ(files->mask(), "");
     EXPECT_EQ(files->items().count(), 0);
+}
+
+TEST_F(FolderBrowserTest, DropDownListsShowTheBoxesFont)
+{
+    form->Show();
+    for (TControl* control : std::initializer_list<TControl*>{drives, filter}) {
+        control->setFont({"Liberation Serif", 17, fsBold, clBlack});
+        auto* combo = static_cast<QComboBox*>(control->widget());
+        combo->showPopup();
+        EXPECT_EQ(combo->view()->font().pixelSize(), 17);
+        EXPECT_TRUE(combo->view()->font().bold());
+        combo->hidePopup();
+    }
 }
 
 TEST_F(FolderBrowserTest, ControlsHaveAccessibleNames)

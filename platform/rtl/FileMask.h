@@ -11,6 +11,10 @@ public:
     bool Matches(const char* name) const;
 
 private:
-    std::vector<std::string> patterns_;
+    struct Pattern {
+        std::string text;
+        bool starAndEnding; // "*.mp3": decided by the name's ending
+    };
+    std::vector<Pattern> patterns_;
     bool matchesAll_ = false;
 };

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-// The process's current folder; EInOutError when the system cannot tell it.
-std::string CurrentFolder();
 // A folder given in any form (relative, with "." or "..", trailing "/") as a full path.
 std::string FullFolderPath(const std::string& folder);
 // "/" followed by the name of each folder on the way down: "/home/u" gives "/", "home", "u".

@@ -1,18 +1,8 @@
-#include "platform/vcl/FolderPath.h"
+#include "platform/rtl/FolderPath.h"
 
-#include "platform/rtl/InOutError.h"
+#include "platform/rtl/CurrentFolder.h"
 
 #include <filesystem>
-#include <memory>
-#include <unistd.h>
-
-std::string CurrentFolder()
-{
-    const std::unique_ptr<char, decltype(&free)> folder(getcwd(nullptr, 0), &free);
-    if (!folder)
-        RaiseLastInOutError();
-    return folder.get();
-}
 
 std::string FullFolderPath(const std::string& folder)
 {

@@ -1,0 +1,36 @@
+#include "platform/vcl/ComboEntries.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+
+void Combo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        update();
+    else
+        QComboBox::changeEvent(event);
+}
+
+void Combo::showPopup()
+{
+    view()->window()->setFont(font());
+    view()->setFont(font());
+    QComboBox::showPopup();
+}
+
+QString ShownText(const std::string& bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
+
+void AddEntry(QComboBox* combo, const std::string& bytes)
+{
+    combo->addItem(ShownText(bytes), QByteArray::fromStdString(bytes));
+}
+
+std::string EntryBytes(const QComboBox* combo, int index) { return combo->itemData(index).toByteArray().toStdString(); }
+
+std::vector<std::string> EntriesBytes(const QComboBox* combo)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries.push_back(EntryBytes(combo, i));
+    return entries;
+}

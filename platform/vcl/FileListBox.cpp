@@ -1,0 +1,57 @@
+#include "platform/vcl/FileListBox.h"
+
+#include "platform/rtl/CurrentFolder.h"
+#include "platform/rtl/FileMask.h"
+#include "platform/rtl/FolderContents.h"
+#include "platform/rtl/FolderPath.h"
+#include "platform/vcl/LetterCase.h"
+
+#include <QListView>
+
+TFileListBox::TFileListBox(TWinControl* parent) : TCustomListBox(parent)
+{
+    view()->setAccessibleName("Files");
+    // The folder is read when a folder browser or a mask first needs it.
+    directory_ = CurrentFolderOrRoot();
+}
+
+void TFileListBox::setDirectory(const std::string& folder)
+{
+    const std::string full = FullFolderPath(folder);
+    ShowFolder(full, ReadFolder(full).files);
+}
+
+void TFileListBox::setMask(const std::string& mask)
+{
+    if (read_ && mask == mask_)
+        return;
+    if (!read_) {
+        files_ = ReadFolder(directory_).files;
+        SortIgnoringCase(files_);
+        read_ = true;
+    }
+    mask_ = mask;
+    ShowMatching();
+}
+
+void TFileListBox::Update() { ShowFolder(directory_, ReadFolder(directory_).files); }
+
+void TFileListBox::ShowFolder(const std::string& folder, std::vector<std::string> files)
+{
+    directory_ = folder;
+    files_ = std::move(files);
+    read_ = true;
+    SortIgnoringCase(files_);
+    ShowMatching();
+}
+
+void TFileListBox::ShowMatching()
+{
+    const FileMask mask(mask_);
+    std::vector<std::string> matching;
+    for (const std::string& name : files_) {
+        if (mask.Matches(name.c_str()))
+            matching.push_back(name);
+    }
+    items().Assign(std::move(matching));
+}
