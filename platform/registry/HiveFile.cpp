@@ -17,35 +17,36 @@ namespace {
 
 std::string TemporaryPrefix(const std::string& file) { return fs::path(file).filename().string() + ".tmp-"; }
 
-HiveContents& Unreadable(HiveContents& contents, std::string problem)
+void Unreadable(HiveContents& contents, std::string problem)
 {
     contents.state = HiveContents::State::Unreadable;
     contents.problem = std::move(problem);
-    return contents;
 }
 
 // The file's size is only a first guess: files in /proc tell none.
-bool ReadUpTo(int fd, std::size_t sizeGuess, std::size_t limit, std::string& bytes)
+bool ReadUpTo(int fd, std::size_t sizeGuess, std::size_t limit, HiveContents& contents)
 {
     // One byte more than the guess, so that the end shows without growing the buffer.
-    bytes.resize(std::min(sizeGuess, limit) + 1);
-    std::size_t used = 0;
+    std::size_t capacity = std::min(sizeGuess, limit) + 1;
+    contents.buffer.reset(new char[capacity]);
+    contents.size = 0;
     for (;;) {
-        if (used == bytes.size()) {
-            if (used > limit)
-                break;
-            bytes.resize(std::min(std::max<std::size_t>(2 * used, 65536), limit + 1));
+        if (contents.size == capacity) {
+            if (capacity > limit)
+                return true;
+            capacity = std::min(std::max<std::size_t>(2 * capacity, 65536), limit + 1);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            std::memcpy(grown.get(), contents.buffer.get(), contents.size);
+            contents.buffer = std::move(grown);
         }
-        const ssize_t count = read(fd, bytes.data() + used, bytes.size() - used);
+        const ssize_t count = read(fd, contents.buffer.get() + contents.size, capacity - contents.size);
         if (count == 0)
-            break;
+            return true;
         if (count < 0 && errno != EINTR)
             return false;
         if (count > 0)
-            used += count;
+            contents.size += count;
     }
-    bytes.resize(used);
-    return true;
 }
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -120,9 +121,9 @@ std::string ReadRegularFile(HiveContents& contents)
     if (fd < 0)
         return std::strerror(errno);
     std::string problem = fstat(fd, &status) == 0 ? RefusalOf(status) : std::strerror(errno);
-    if (problem.empty() && !ReadUpTo(fd, status.st_size, MaxHiveSize, contents.bytes))
+    if (problem.empty() && !ReadUpTo(fd, status.st_size, MaxHiveSize, contents))
         problem = std::strerror(errno);
-    else if (problem.empty() && contents.bytes.size() > MaxHiveSize)
+    else if (problem.empty() && contents.size > MaxHiveSize)
         problem = "it is larger than 256 MB";
     contents.mode = status.st_mode & 07777;
     close(fd);
@@ -148,8 +149,10 @@ HiveContents ReadHiveFile(const std::string& path)
     if (!ResolveHiveFile(path, contents))
         return contents;
     if (std::string problem = ReadRegularFile(contents); !problem.empty()) {
-        contents.bytes.clear();
-        return Unreadable(contents, std::move(problem));
+        contents.buffer.reset();
+        contents.size = 0;
+        Unreadable(contents, std::move(problem));
+        return contents;
     }
     contents.state = HiveContents::State::Read;
     return contents;

@@ -4,7 +4,9 @@
 // is read and replaced where the link leads, so the link stays.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 // No real hive comes near it; a bigger file is refused unread.
@@ -15,8 +17,12 @@ struct HiveContents {
     State state = State::Unreadable;
     std::string file;    // the file that holds the hive: the path itself or the file its link names
     std::string problem; // why an unreadable hive cannot be read
-    std::string bytes;
     mode_t mode = 0600;
+
+    std::string_view bytes() const { return {buffer.get(), size}; }
+    // Not a string: a string's bytes would be cleared before the file's bytes are read into them.
+    std::unique_ptr<char[]> buffer;
+    std::size_t size = 0;
 };
 
 // Reads only a regular file, without blocking on a FIFO and without reading past MaxHiveSize.

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -19,6 +22,14 @@ std::string_view TrimLeft(std::string_view text)
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
+bool TakeChar(std::string_view& text, char c)
+{
+    if (text.empty() || text[0] != c)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
 bool TakePrefix(std::string_view& text, std::string_view prefix)
 {
     if (!text.starts_with(prefix))
@@ -27,27 +38,48 @@ bool TakePrefix(std::string_view& text, std::string_view prefix)
     return true;
 }
 
-// Takes "text" with its \\ and \" escapes from the front of the line.
-bool TakeQuoted(std::string_view& line, std::string& text)
+// The place of the first quote or backslash, or the size. Sixteen bytes at a time where the
+// processor can, since this search is most of what a read of a large hive does.
+std::size_t FindQuoteOrBackslash(std::string_view text)
 {
-    text.clear();
-    if (!TakePrefix(line, "\""))
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        if (found)
+            return i + __builtin_ctz(found);
+    }
+#endif
+    while (i < text.size() && text[i] != '"' && text[i] != '\\')
+        ++i;
+    return i;
+}
+
+// Takes "text" with its \\ and \" escapes from the front of the line, into text unless it is
+// null.
+bool TakeQuoted(std::string_view& line, std::string* text)
+{
+    if (text)
+        text->clear();
+    if (!TakeChar(line, '"'))
         return false;
     for (;;) {
-        std::size_t i = 0;
-        while (i < line.size() && line[i] != '"' && line[i] != '\\')
-            ++i;
-        text.append(line.data(), i);
-        if (i == line.size())
+        const std::size_t plain = FindQuoteOrBackslash(line);
+        if (text)
+            text->append(line.data(), plain);
+        if (plain == line.size())
             return false;
-        if (line[i] == '"') {
-            line.remove_prefix(i + 1);
+        if (line[plain] == '"') {
+            line.remove_prefix(plain + 1);
             return true;
         }
-        if (i + 1 == line.size() || (line[i + 1] != '\\' && line[i + 1] != '"'))
+        if (plain + 1 == line.size() || (line[plain + 1] != '\\' && line[plain + 1] != '"'))
             return false;
-        text += line[i + 1];
-        line.remove_prefix(i + 2);
+        if (text)
+            *text += line[plain + 1];
+        line.remove_prefix(plain + 2);
     }
 }
 
@@ -84,11 +116,11 @@ bool DwordBytes(std::string_view digits, std::string& bytes)
 }
 
 // The data after '=': "text", dword:, hex: or hex(type):, with nothing after it.
-bool ParseData(std::string_view data, RegValue& value)
+bool ParseData(std::string_view data, RegValue& value, bool keepText)
 {
     if (data.starts_with('"')) {
         value.type = RegString;
-        return TakeQuoted(data, value.data) && data.empty();
+        return TakeQuoted(data, keepText ? &value.data : nullptr) && data.empty();
     }
     if (TakePrefix(data, "dword:")) {
         value.type = RegDword;
@@ -114,6 +146,8 @@ public:
     virtual void Key(std::string_view name) = 0;
     virtual void Value(RegValue& value) = 0; // may take the value's bytes
     virtual void Comment(std::string_view line) = 0;
+    // Whether Value wants the values of the section now read; when not, they are only checked.
+    virtual bool WantsValues() const = 0;
 
 protected:
     ~RegSink() = default;
@@ -165,7 +199,7 @@ bool Scanner::Scan()
 
 bool Scanner::ScanLine(std::string_view line)
 {
-    if (TrimLeft(line).empty())
+    if ((line.empty() || line[0] == ' ' || line[0] == '\t') && TrimLeft(line).empty())
         return true;
     if (line.starts_with(';')) {
         sink_.Comment(line);
@@ -188,13 +222,15 @@ bool Scanner::ScanValueLines(std::string_view line)
 {
     if (!inKey_)
         return false;
+    const bool wanted = sink_.WantsValues();
     value_.name.clear();
     value_.data.clear();
-    if (!TakePrefix(line, "@") && !TakeQuoted(line, value_.name))
+    if (!TakeChar(line, '@') && !TakeQuoted(line, wanted ? &value_.name : nullptr))
         return false;
-    if (!TakePrefix(line, "=") || !ParseData(JoinContinuations(line), value_))
+    if (!TakeChar(line, '=') || !ParseData(JoinContinuations(line), value_, wanted))
         return false;
-    sink_.Value(value_);
+    if (wanted)
+        sink_.Value(value_);
     return true;
 }
 
@@ -226,6 +262,7 @@ public:
         else
             file.preamble.push_back(std::move(comment));
     }
+    bool WantsValues() const override { return true; }
 
     RegFile file;
 
@@ -247,10 +284,11 @@ public:
     }
     void Value(RegValue& value) override
     {
-        if (inKey_ && valueName_ && SameRegName(value.name, *valueName_))
+        if (SameRegName(value.name, *valueName_))
             found.value = value;
     }
     void Comment(std::string_view) override {}
+    bool WantsValues() const override { return inKey_ && valueName_; }
 
     RegLookup found;
 
