@@ -1,20 +1,23 @@
 #include "platform/registry/RegText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr std::size_t LineWidth = 80;
 
+// Each backslash and quote gets a backslash before it; the runs between go in whole.
 void AppendQuoted(std::string& text, std::string_view bytes)
 {
     text += '"';
-    for (const char c : bytes) {
-        if (c == '\\' || c == '"')
-            text += '\\';
-        text += c;
-    }
-    text += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\\' || bytes[i] == '"') {
+            text.append(bytes.data() + run, i - run) += '\\';
+            run = i;
+        }
+    text.append(bytes.data() + run, bytes.size() - run) += '"';
 }
 
 void AppendHexNumber(std::string& text, std::uint32_t number, const char* format)
@@ -81,7 +84,10 @@ struct EntryLines {
 
 } // namespace
 
-bool FitsQuotedForm(std::string_view bytes) { return bytes.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool FitsQuotedForm(std::string_view bytes)
+{
+    return std::ranges::none_of(bytes, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
 
 std::string FormatRegText(const RegFile& file)
 {
