@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* TooLarge = "it is larger than 256 MB";
+
 std::string TemporaryPrefix(const std::string& file) { return fs::path(file).filename().string() + ".tmp-"; }
 
 void Unreadable(HiveContents& contents, std::string problem)
@@ -85,7 +87,6 @@ bool ResolveHiveFile(const std::string& path, HiveContents& contents)
         contents.state = HiveContents::State::Missing;
         return false;
     }
-    contents.file = path;
     if (!S_ISLNK(status.st_mode))
         return true;
     char* target = realpath(path.c_str(), nullptr);
@@ -104,7 +105,7 @@ std::string RefusalOf(const struct stat& status)
     if (!S_ISREG(status.st_mode))
         return "it is not a regular file";
     if (std::size_t(status.st_size) > MaxHiveSize)
-        return "it is larger than 256 MB";
+        return TooLarge;
     return {};
 }
 
@@ -124,7 +125,7 @@ std::string ReadRegularFile(HiveContents& contents)
     if (problem.empty() && !ReadUpTo(fd, status.st_size, MaxHiveSize, contents))
         problem = std::strerror(errno);
     else if (problem.empty() && contents.size > MaxHiveSize)
-        problem = "it is larger than 256 MB";
+        problem = TooLarge;
     contents.mode = status.st_mode & 07777;
     close(fd);
     return problem;
