@@ -103,7 +103,7 @@ TEST_F(HiveTest, HiveTheUserMayNotReadIsReportedByItsError)
     writeHive(Settings);
     fs::permissions(config.path(), fs::perms(0755));
     fs::permissions(config / "sonvale", fs::perms(0755));
-    fs::permissions(hivePath(), fs::perms(0600));
+    fs::permissions(hivePath(), fs::perms::none);
     const std::string expected = "Cannot read the settings file '" + hivePath() + "': Permission denied";
     EXPECT_TRUE(PassesAsUnprivilegedUser([&] { return HiveErrorOf() == expected; }));
 }
