@@ -13,6 +13,8 @@ FUZZ_SECONDS=${SONVALE_FUZZ_SECONDS:-60}
 JOBS=$(nproc)
 if [ "$JOBS" -gt 8 ]; then JOBS=8; fi
 
+# The build runs the test programs too, to list their tests: the same suppressions apply there.
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DSONVALE_SANITIZE=ON -DSONVALE_FUZZ=ON -DSONVALE_BENCH=OFF >/dev/null
 cmake --build "$BUILD" --parallel "$JOBS"
@@ -24,7 +26,6 @@ mkdir -p "$REPORTS"
 chmod 1777 "$REPORTS"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$REPORTS/report"
 export ASAN_OPTIONS="detect_leaks=1:log_path=$REPORTS/report"
-export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan-suppressions.txt:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 status=0
 ctest --test-dir "$BUILD" --output-on-failure --parallel "$JOBS" --timeout 900 || status=1
@@ -58,11 +59,15 @@ for log in "$BUILD"/fuzz/work-*/log; do
     name=${work##*/work-}
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     found=$(find "$work" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \))
-    if [ -n "$found" ] || [ -z "$runs" ]; then
+    if [ -n "$found" ]; then
         mkdir -p "$ROOT/fuzz/crashes/$name"
-        [ -n "$found" ] && cp $found "$ROOT/fuzz/crashes/$name/"
+        cp $found "$ROOT/fuzz/crashes/$name/"
         tail -n 60 "$log"
         echo "fuzz $name: FAILED; the input is kept in fuzz/crashes/$name/"
+        status=1
+    elif [ -z "$runs" ]; then
+        tail -n 60 "$log"
+        echo "fuzz $name: FAILED; it stopped before its end, see $log"
         status=1
     else
         echo "fuzz $name: $runs executions in ${FUZZ_SECONDS} s, no finding"
