@@ -13,6 +13,9 @@ TForm1* Form1 = nullptr;
 void TForm1::FormCreate(TObject*)
 {
     ToolLocated = false;
+    // A hive that cannot be read is never written; say so once, by its path, rather than at
+    // every write that fails on it.
+    Application->RunHandler(TRegistry::CheckHive);
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
     Edit1->setText(Reg.ReadString("location"));

@@ -5,3 +5,6 @@ set -eu
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# Every test again under the sanitizers, and the fuzz targets.
+sh "$ROOT/scripts/sanitize.sh"

@@ -5,14 +5,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-HiveLock::HiveLock(const std::string& hivePath)
+HiveLock::HiveLock(const std::string& hivePath, Take take)
 {
-    const int fd = open((hivePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const bool waiting = take == Take::Waiting;
+    const int fd = open((hivePath + ".lock").c_str(), O_RDWR | O_CLOEXEC | (waiting ? O_CREAT : 0), 0600);
     if (fd < 0)
         return;
     int result;
     do
-        result = flock(fd, LOCK_EX);
+        result = flock(fd, LOCK_EX | (waiting ? 0 : LOCK_NB));
     while (result < 0 && errno == EINTR);
     if (result == 0)
         fd_ = fd;

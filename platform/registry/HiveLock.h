@@ -6,7 +6,12 @@
 
 class HiveLock {
 public:
-    explicit HiveLock(const std::string& hivePath); // waits for the lock
+    enum class Take {
+        Waiting,   // waits for the lock, making its file when missing
+        IfIdle,    // only when no one holds it and a writer has made its file before
+    };
+
+    HiveLock(const std::string& hivePath, Take take);
     ~HiveLock();
     HiveLock(const HiveLock&) = delete;
     HiveLock& operator=(const HiveLock&) = delete;

@@ -1,46 +1,63 @@
 #include "platform/registry/RegFile.h"
 
 #include <algorithm>
-#include <strings.h>
 #include <utility>
+
+namespace {
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+std::string Folded(std::string_view name)
+{
+    std::string folded(name);
+    std::ranges::transform(folded, folded.begin(), FoldCase);
+    return folded;
+}
+
+} // namespace
 
 bool SameRegName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    return std::ranges::equal(a, b, [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
 const RegValue* RegKey::FindValue(std::string_view valueName) const
 {
-    for (const RegEntry& entry : entries)
-        if (const auto* value = std::get_if<RegValue>(&entry); value && SameRegName(value->name, valueName))
-            return value;
-    return nullptr;
-}
-
-RegValue* RegKey::FindValue(std::string_view valueName)
-{
-    return const_cast<RegValue*>(std::as_const(*this).FindValue(valueName));
+    const auto found = values_.find(Folded(valueName));
+    return found == values_.end() ? nullptr : &std::get<RegValue>(entries_[found->second]);
 }
 
 void RegKey::SetValue(RegValue value)
 {
-    if (RegValue* existing = FindValue(value.name)) {
-        existing->type = value.type;
-        existing->data = std::move(value.data);
-    } else {
-        entries.emplace_back(std::move(value));
+    const auto [found, added] = values_.try_emplace(Folded(value.name), entries_.size());
+    if (added) {
+        entries_.emplace_back(std::move(value));
+        return;
     }
+    RegValue& existing = std::get<RegValue>(entries_[found->second]);
+    existing.type = value.type;
+    existing.data = std::move(value.data);
 }
+
+void RegKey::AddComment(RegComment comment) { entries_.emplace_back(std::move(comment)); }
 
 const RegKey* RegFile::FindKey(std::string_view keyName) const
 {
-    const auto found = std::ranges::find_if(keys, [&](const RegKey& key) { return SameRegName(key.name, keyName); });
-    return found == keys.end() ? nullptr : &*found;
+    const auto found = index_.find(Folded(keyName));
+    return found == index_.end() ? nullptr : &keys_[found->second];
 }
 
 RegKey* RegFile::FindKey(std::string_view keyName)
 {
     return const_cast<RegKey*>(std::as_const(*this).FindKey(keyName));
+}
+
+RegKey& RegFile::TakeKey(std::string_view keyName)
+{
+    const auto [found, added] = index_.try_emplace(Folded(keyName), keys_.size());
+    if (added)
+        keys_.emplace_back(std::string(keyName));
+    return keys_[found->second];
 }
 
 void RegFile::AddKey(std::string_view keyName)
@@ -49,8 +66,6 @@ void RegFile::AddKey(std::string_view keyName)
     std::size_t end = keyName.find('\\');
     while (end != std::string_view::npos) {
         end = keyName.find('\\', end + 1);
-        const std::string_view key = keyName.substr(0, end);
-        if (!FindKey(key))
-            keys.push_back({std::string(key), {}});
+        TakeKey(keyName.substr(0, end));
     }
 }

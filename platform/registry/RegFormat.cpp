@@ -1,45 +1,46 @@
 #include "platform/registry/RegText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr std::size_t LineWidth = 80;
 
-std::string Quoted(std::string_view text)
+// Each backslash and quote gets a backslash before it; the runs between go in whole.
+void AppendQuoted(std::string& text, std::string_view bytes)
 {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + '"';
+    text += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\\' || bytes[i] == '"') {
+            text.append(bytes.data() + run, i - run) += '\\';
+            run = i;
+        }
+    text.append(bytes.data() + run, bytes.size() - run) += '"';
 }
 
-std::string HexNumber(std::uint32_t number, const char* format)
+void AppendHexNumber(std::string& text, std::uint32_t number, const char* format)
 {
     char digits[9];
-    std::snprintf(digits, sizeof digits, format, number);
-    return digits;
+    const int length = std::snprintf(digits, sizeof digits, format, number);
+    text.append(digits, length);
 }
 
 // Long data goes on continuation lines, as exports wrap it.
-std::string HexBytes(std::string line, std::string_view data)
+void AppendHexBytes(std::string& text, std::size_t lineStart, std::string_view data)
 {
-    std::string text;
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (i > 0) {
-            line += ',';
+            text += ',';
             // Room for the next byte, its comma and the backslash that continues the line.
-            if (line.size() + 4 > LineWidth) {
-                text += line + "\\\n";
-                line = "  ";
+            if (text.size() - lineStart + 4 > LineWidth) {
+                text += "\\\n  ";
+                lineStart = text.size() - 2;
             }
         }
-        line += HexNumber(static_cast<unsigned char>(data[i]), "%02x");
+        AppendHexNumber(text, static_cast<unsigned char>(data[i]), "%02x");
     }
-    return text + line;
 }
 
 std::uint32_t DwordOf(std::string_view data)
@@ -50,26 +51,43 @@ std::uint32_t DwordOf(std::string_view data)
     return number;
 }
 
-std::string ValueLines(const RegValue& value)
+void AppendValueLines(std::string& text, const RegValue& value)
 {
-    const std::string head = (value.name.empty() ? "@" : Quoted(value.name)) + '=';
-    if (value.type == RegString && FitsQuotedForm(value.data))
-        return head + Quoted(value.data);
-    if (value.type == RegDword && value.data.size() == 4)
-        return head + "dword:" + HexNumber(DwordOf(value.data), "%08x");
-    if (value.type == RegBinary)
-        return HexBytes(head + "hex:", value.data);
-    return HexBytes(head + "hex(" + HexNumber(value.type, "%x") + "):", value.data);
+    const std::size_t lineStart = text.size();
+    if (value.name.empty())
+        text += '@';
+    else
+        AppendQuoted(text, value.name);
+    text += '=';
+    if (value.type == RegString && FitsQuotedForm(value.data)) {
+        AppendQuoted(text, value.data);
+    } else if (value.type == RegDword && value.data.size() == 4) {
+        text += "dword:";
+        AppendHexNumber(text, DwordOf(value.data), "%08x");
+    } else {
+        if (value.type == RegBinary) {
+            text += "hex:";
+        } else {
+            text += "hex(";
+            AppendHexNumber(text, value.type, "%x");
+            text += "):";
+        }
+        AppendHexBytes(text, lineStart, value.data);
+    }
 }
 
 struct EntryLines {
-    std::string operator()(const RegValue& value) const { return ValueLines(value); }
-    std::string operator()(const RegComment& comment) const { return comment.line; }
+    std::string& text;
+    void operator()(const RegValue& value) const { AppendValueLines(text, value); }
+    void operator()(const RegComment& comment) const { text += comment.line; }
 };
 
 } // namespace
 
-bool FitsQuotedForm(std::string_view bytes) { return bytes.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool FitsQuotedForm(std::string_view bytes)
+{
+    return std::ranges::none_of(bytes, [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
 
 std::string FormatRegText(const RegFile& file)
 {
@@ -78,10 +96,14 @@ std::string FormatRegText(const RegFile& file)
         text += comment.line + '\n';
     if (!file.preamble.empty())
         text += '\n';
-    for (const RegKey& key : file.keys) {
-        text += '[' + key.name + "]\n";
-        for (const RegEntry& entry : key.entries)
-            text += std::visit(EntryLines{}, entry) + '\n';
+    for (const RegKey& key : file.keys()) {
+        text += '[';
+        text += key.name();
+        text += "]\n";
+        for (const RegEntry& entry : key.entries()) {
+            std::visit(EntryLines{text}, entry);
+            text += '\n';
+        }
         text += '\n';
     }
     return text;

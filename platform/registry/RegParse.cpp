@@ -1,7 +1,10 @@
 #include "platform/registry/RegText.h"
 
 #include <charconv>
-#include <vector>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -19,6 +22,14 @@ std::string_view TrimLeft(std::string_view text)
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
+bool TakeChar(std::string_view& text, char c)
+{
+    if (text.empty() || text[0] != c)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
 bool TakePrefix(std::string_view& text, std::string_view prefix)
 {
     if (!text.starts_with(prefix))
@@ -27,37 +38,49 @@ bool TakePrefix(std::string_view& text, std::string_view prefix)
     return true;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text)
+// The place of the first quote or backslash, or the size. Sixteen bytes at a time where the
+// processor can, since this search is most of what a read of a large hive does.
+std::size_t FindQuoteOrBackslash(std::string_view text)
 {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+        if (found)
+            return i + __builtin_ctz(found);
     }
-    return lines;
+#endif
+    while (i < text.size() && text[i] != '"' && text[i] != '\\')
+        ++i;
+    return i;
 }
 
-// Takes "text" with its \\ and \" escapes from the front of the line.
-std::optional<std::string> TakeQuoted(std::string_view& line)
+// Takes "text" with its \\ and \" escapes from the front of the line, into text unless it is
+// null.
+bool TakeQuoted(std::string_view& line, std::string* text)
 {
-    if (!TakePrefix(line, "\""))
-        return std::nullopt;
-    std::string text;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            line.remove_prefix(i + 1);
-            return text;
+    if (text)
+        text->clear();
+    if (!TakeChar(line, '"'))
+        return false;
+    for (;;) {
+        const std::size_t plain = FindQuoteOrBackslash(line);
+        if (text)
+            text->append(line.data(), plain);
+        if (plain == line.size())
+            return false;
+        if (line[plain] == '"') {
+            line.remove_prefix(plain + 1);
+            return true;
         }
-        if (line[i] == '\\' && ++i < line.size() && line[i] != '\\' && line[i] != '"')
-            return std::nullopt;
-        if (i < line.size())
-            text += line[i];
+        if (plain + 1 == line.size() || (line[plain + 1] != '\\' && line[plain + 1] != '"'))
+            return false;
+        if (text)
+            *text += line[plain + 1];
+        line.remove_prefix(plain + 2);
     }
-    return std::nullopt;
 }
 
 std::optional<std::uint32_t> HexNumber(std::string_view digits, std::size_t maxDigits)
@@ -69,142 +92,227 @@ std::optional<std::uint32_t> HexNumber(std::string_view digits, std::size_t maxD
     return number;
 }
 
-std::optional<std::string> HexBytes(std::string_view list)
+bool HexBytes(std::string_view list, std::string& bytes)
 {
-    std::string bytes;
     while (!list.empty()) {
         const auto comma = list.find(',');
         const auto byte = HexNumber(list.substr(0, comma), 2);
         if (!byte || comma == list.size() - 1)
-            return std::nullopt;
+            return false;
         bytes += static_cast<char>(*byte);
         list.remove_prefix(comma == std::string_view::npos ? list.size() : comma + 1);
     }
-    return bytes;
+    return true;
 }
 
-std::optional<std::string> DwordBytes(std::string_view digits)
+bool DwordBytes(std::string_view digits, std::string& bytes)
 {
     const auto number = HexNumber(digits, 8);
     if (!number)
-        return std::nullopt;
-    std::string bytes;
+        return false;
     for (int i = 0; i < 4; ++i)
         bytes += static_cast<char>(*number >> (8 * i) & 0xff);
-    return bytes;
+    return true;
 }
 
 // The data after '=': "text", dword:, hex: or hex(type):, with nothing after it.
-bool ParseData(std::string_view data, RegValue& value)
+bool ParseData(std::string_view data, RegValue& value, bool keepText)
 {
-    std::optional<std::string> bytes;
     if (data.starts_with('"')) {
         value.type = RegString;
-        bytes = TakeQuoted(data);
-        if (!data.empty())
-            return false;
-    } else if (TakePrefix(data, "dword:")) {
-        value.type = RegDword;
-        bytes = DwordBytes(data);
-    } else if (TakePrefix(data, "hex:")) {
-        value.type = RegBinary;
-        bytes = HexBytes(data);
-    } else if (TakePrefix(data, "hex(")) {
-        const auto close = data.find("):");
-        const auto type = HexNumber(data.substr(0, close), 8);
-        if (close == std::string_view::npos || !type)
-            return false;
-        value.type = *type;
-        bytes = HexBytes(data.substr(close + 2));
+        return TakeQuoted(data, keepText ? &value.data : nullptr) && data.empty();
     }
-    if (bytes)
-        value.data = std::move(*bytes);
-    return bytes.has_value();
+    if (TakePrefix(data, "dword:")) {
+        value.type = RegDword;
+        return DwordBytes(data, value.data);
+    }
+    if (TakePrefix(data, "hex:")) {
+        value.type = RegBinary;
+        return HexBytes(data, value.data);
+    }
+    if (!TakePrefix(data, "hex("))
+        return false;
+    const auto close = data.find("):");
+    const auto type = HexNumber(data.substr(0, close), 8);
+    if (close == std::string_view::npos || !type)
+        return false;
+    value.type = *type;
+    return HexBytes(data.substr(close + 2), value.data);
 }
 
-class Parser {
+// What a reading of the text is told, line by line.
+class RegSink {
 public:
-    explicit Parser(std::string_view text) : lines_(SplitLines(text)) {}
-    std::optional<RegFile> Parse();
+    virtual void Key(std::string_view name) = 0;
+    virtual void Value(RegValue& value) = 0; // may take the value's bytes
+    virtual void Comment(std::string_view line) = 0;
+    // Whether Value wants the values of the section now read; when not, they are only checked.
+    virtual bool WantsValues() const = 0;
 
-private:
-    bool ParseLine(std::string_view line);
-    bool ParseKeyLine(std::string_view line);
-    bool ParseValueLines(std::string_view line);
-    std::string JoinContinuations(std::string_view data);
-
-    std::vector<std::string_view> lines_;
-    std::size_t next_ = 0;
-    RegFile file_;
-    RegKey* key_ = nullptr;
+protected:
+    ~RegSink() = default;
 };
 
-std::optional<RegFile> Parser::Parse()
+// One pass over the text; the value and the joined lines reuse their buffers from line to line.
+class Scanner {
+public:
+    Scanner(std::string_view text, RegSink& sink) : rest_(text), sink_(sink) {}
+    bool Scan();
+
+private:
+    bool NextLine(std::string_view& line);
+    bool ScanLine(std::string_view line);
+    bool ScanKeyLine(std::string_view line);
+    bool ScanValueLines(std::string_view line);
+    std::string_view JoinContinuations(std::string_view data);
+
+    std::string_view rest_;
+    RegSink& sink_;
+    bool inKey_ = false;
+    RegValue value_;
+    std::string joined_;
+};
+
+bool Scanner::NextLine(std::string_view& line)
 {
-    if (lines_.empty() || lines_[next_++] != RegHeader)
-        return std::nullopt;
-    while (next_ < lines_.size())
-        if (!ParseLine(lines_[next_++]))
-            return std::nullopt;
-    return std::move(file_);
+    if (rest_.empty())
+        return false;
+    const void* end = std::memchr(rest_.data(), '\n', rest_.size());
+    const std::size_t length = end ? static_cast<const char*>(end) - rest_.data() : rest_.size();
+    line = rest_.substr(0, length);
+    rest_.remove_prefix(end ? length + 1 : length);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return true;
 }
 
-bool Parser::ParseLine(std::string_view line)
+bool Scanner::Scan()
 {
-    if (TrimLeft(line).empty())
+    std::string_view line;
+    if (!NextLine(line) || line != RegHeader)
+        return false;
+    while (NextLine(line))
+        if (!ScanLine(line))
+            return false;
+    return true;
+}
+
+bool Scanner::ScanLine(std::string_view line)
+{
+    if ((line.empty() || line[0] == ' ' || line[0] == '\t') && TrimLeft(line).empty())
         return true;
     if (line.starts_with(';')) {
-        RegComment comment{std::string(line)};
-        if (key_)
-            key_->entries.emplace_back(std::move(comment));
-        else
-            file_.preamble.push_back(std::move(comment));
+        sink_.Comment(line);
         return true;
     }
-    return line.starts_with('[') ? ParseKeyLine(line) : ParseValueLines(line);
+    return line.starts_with('[') ? ScanKeyLine(line) : ScanValueLines(line);
 }
 
-// A key that appears twice is one key, as an import makes it.
-bool Parser::ParseKeyLine(std::string_view line)
+bool Scanner::ScanKeyLine(std::string_view line)
 {
     line = TrimRight(line);
     if (line.size() < 3 || !line.ends_with(']') || line[1] == '-')
         return false;
-    const std::string_view name = line.substr(1, line.size() - 2);
-    key_ = file_.FindKey(name);
-    if (!key_)
-        key_ = &file_.keys.emplace_back(RegKey{std::string(name), {}});
+    inKey_ = true;
+    sink_.Key(line.substr(1, line.size() - 2));
     return true;
 }
 
-bool Parser::ParseValueLines(std::string_view line)
+bool Scanner::ScanValueLines(std::string_view line)
 {
-    RegValue value;
-    if (!key_)
+    if (!inKey_)
         return false;
-    if (!TakePrefix(line, "@")) {
-        auto name = TakeQuoted(line);
-        if (!name)
-            return false;
-        value.name = std::move(*name);
-    }
-    if (!TakePrefix(line, "=") || !ParseData(JoinContinuations(line), value))
+    const bool wanted = sink_.WantsValues();
+    value_.name.clear();
+    value_.data.clear();
+    if (!TakeChar(line, '@') && !TakeQuoted(line, wanted ? &value_.name : nullptr))
         return false;
-    key_->SetValue(std::move(value));
+    if (!TakeChar(line, '=') || !ParseData(JoinContinuations(line), value_, wanted))
+        return false;
+    if (wanted)
+        sink_.Value(value_);
     return true;
 }
 
 // Hex data runs on over the following lines while a line ends in a backslash.
-std::string Parser::JoinContinuations(std::string_view data)
+std::string_view Scanner::JoinContinuations(std::string_view data)
 {
-    std::string joined(TrimRight(data));
-    while (joined.starts_with("hex") && joined.ends_with('\\') && next_ < lines_.size()) {
-        joined.pop_back();
-        joined += TrimRight(TrimLeft(lines_[next_++]));
+    data = TrimRight(data);
+    if (!data.starts_with("hex") || !data.ends_with('\\'))
+        return data;
+    joined_.assign(data);
+    std::string_view line;
+    while (joined_.ends_with('\\') && NextLine(line)) {
+        joined_.pop_back();
+        joined_ += TrimRight(TrimLeft(line));
     }
-    return joined;
+    return joined_;
 }
+
+// Builds the hive. A key that appears twice is one key, as an import makes it.
+class Builder : public RegSink {
+public:
+    void Key(std::string_view name) override { key_ = &file.TakeKey(name); }
+    void Value(RegValue& value) override { key_->SetValue(std::move(value)); }
+    void Comment(std::string_view line) override
+    {
+        RegComment comment{std::string(line)};
+        if (key_)
+            key_->AddComment(std::move(comment));
+        else
+            file.preamble.push_back(std::move(comment));
+    }
+    bool WantsValues() const override { return true; }
+
+    RegFile file;
+
+private:
+    RegKey* key_ = nullptr;
+};
+
+// Finds what the builder would hold for one key and value: the last value of that name in any
+// section of the key.
+class Finder : public RegSink {
+public:
+    Finder(std::string_view keyName, std::optional<std::string_view> valueName)
+        : keyName_(keyName), valueName_(valueName) {}
+
+    void Key(std::string_view name) override
+    {
+        inKey_ = SameRegName(name, keyName_);
+        found.keyFound = found.keyFound || inKey_;
+    }
+    void Value(RegValue& value) override
+    {
+        if (SameRegName(value.name, *valueName_))
+            found.value = value;
+    }
+    void Comment(std::string_view) override {}
+    bool WantsValues() const override { return inKey_ && valueName_; }
+
+    RegLookup found;
+
+private:
+    std::string_view keyName_;
+    std::optional<std::string_view> valueName_;
+    bool inKey_ = false;
+};
 
 } // namespace
 
-std::optional<RegFile> ParseRegText(std::string_view text) { return Parser(text).Parse(); }
+std::optional<RegFile> ParseRegText(std::string_view text)
+{
+    Builder builder;
+    if (!Scanner(text, builder).Scan())
+        return std::nullopt;
+    return std::move(builder.file);
+}
+
+std::optional<RegLookup> LookUpRegText(std::string_view text, std::string_view keyName,
+                                       std::optional<std::string_view> valueName)
+{
+    Finder finder(keyName, valueName);
+    if (!Scanner(text, finder).Scan())
+        return std::nullopt;
+    return std::move(finder.found);
+}

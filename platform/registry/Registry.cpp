@@ -31,11 +31,32 @@ std::string FullKeyName(const std::string& key)
     return below.empty() ? "HKEY_LOCAL_MACHINE" : "HKEY_LOCAL_MACHINE\\" + below;
 }
 
+// The hive file's text, as UTF-8.
+class HiveTextOf {
+public:
+    explicit HiveTextOf(const HiveContents& contents)
+    {
+        if (contents.state == HiveContents::State::Read)
+            text = HiveText(contents.bytes(), converted_);
+    }
+
+    std::optional<std::string_view> text; // nothing when unread or broken UTF-16
+
+private:
+    std::string converted_;
+};
+
+std::optional<RegLookup> LookUp(const HiveContents& contents, const std::string& keyName,
+                                std::optional<std::string_view> valueName)
+{
+    const HiveTextOf hive(contents);
+    return hive.text ? LookUpRegText(*hive.text, keyName, valueName) : std::nullopt;
+}
+
 std::optional<RegFile> Parsed(const HiveContents& contents)
 {
-    if (contents.state != HiveContents::State::Read)
-        return std::nullopt;
-    return ParseRegText(contents.text);
+    const HiveTextOf hive(contents);
+    return hive.text ? ParseRegText(*hive.text) : std::nullopt;
 }
 
 bool MakeHiveFolder(const std::string& path)
@@ -46,24 +67,32 @@ bool MakeHiveFolder(const std::string& path)
 }
 
 // Applies the change to the hive as it is now, under the writers' lock, and stores the result.
-// A missing hive counts as an empty one when mayCreate; one that does not parse stays as it is.
+// A missing hive counts as an empty one when mayCreate; one that cannot be read stays as it is.
 bool ChangeHive(const std::function<bool(RegFile&)>& change, bool mayCreate)
 {
     const std::string path = TRegistry::HivePath();
     if (!MakeHiveFolder(path))
         return false;
-    const HiveLock lock(path);
+    const HiveLock lock(path, HiveLock::Take::Waiting);
     if (!lock.held())
         return false;
-    RemoveStaleTemporaries(path);
     const HiveContents contents = ReadHiveFile(path);
+    RemoveStaleTemporaries(contents.file);
     std::optional<RegFile> hive = Parsed(contents);
     if (contents.state == HiveContents::State::Missing && mayCreate)
         hive = RegFile();
     if (!hive || !change(*hive))
         return false;
     const std::string text = FormatRegText(*hive);
-    return text == contents.text || ReplaceHiveFile(path, text, contents.mode);
+    return text == contents.bytes() || ReplaceHiveFile(contents.file, text, contents.mode);
+}
+
+// The temporary files of a writer that died go at the next access, unless one is writing now.
+void RemoveStaleTemporariesWhenIdle(const std::string& file)
+{
+    const HiveLock lock(TRegistry::HivePath(), HiveLock::Take::IfIdle);
+    if (lock.held())
+        RemoveStaleTemporaries(file);
 }
 
 bool CreateKey(const std::string& keyName)
@@ -94,9 +123,11 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate)
     if (!FitsQuotedForm(keyName))
         return false;
     const HiveContents contents = ReadHiveFile(HivePath());
-    const std::optional<RegFile> hive = Parsed(contents);
-    const bool creatable = hive || contents.state == HiveContents::State::Missing;
-    open_ = (hive && hive->FindKey(keyName)) || (canCreate && creatable && CreateKey(keyName));
+    const std::optional<RegLookup> found = LookUp(contents, keyName, std::nullopt);
+    if (found)
+        RemoveStaleTemporariesWhenIdle(contents.file);
+    const bool creatable = found || contents.state == HiveContents::State::Missing;
+    open_ = (found && found->keyFound) || (canCreate && creatable && CreateKey(keyName));
     if (open_)
         key_ = keyName;
     return open_;
@@ -106,16 +137,15 @@ std::string TRegistry::ReadString(const std::string& name)
 {
     if (!open_)
         return {};
-    const std::optional<RegFile> hive = Parsed(ReadHiveFile(HivePath()));
-    if (!hive)
+    const std::optional<RegLookup> found = LookUp(ReadHiveFile(HivePath()), key_, name);
+    if (!found)
         throw ERegistryException("Failed to get data for '" + name + "'");
-    const RegKey* key = hive->FindKey(key_);
-    const RegValue* value = key ? key->FindValue(name) : nullptr;
-    if (!value)
+    if (!found->value)
         return {};
-    if (value->type != RegString)
+    if (found->value->type != RegString)
         throw ERegistryException("Invalid data type for '" + name + "'");
-    return value->data.substr(0, value->data.find('\0'));
+    const std::string& data = found->value->data;
+    return data.substr(0, data.find('\0'));
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value)
@@ -131,3 +161,18 @@ void TRegistry::CloseKey()
 }
 
 std::string TRegistry::HivePath() { return ConfigHome() + "/sonvale/HKEY_LOCAL_MACHINE.reg"; }
+
+void TRegistry::CheckHive()
+{
+    const HiveContents contents = ReadHiveFile(HivePath());
+    std::string problem = contents.problem;
+    if (contents.state == HiveContents::State::Read) {
+        const HiveTextOf hive(contents);
+        if (!hive.text)
+            problem = "it is not valid UTF-16 text";
+        else if (!LookUpRegText(*hive.text, {}, std::nullopt))
+            problem = "it is not in the registry export format";
+    }
+    if (!problem.empty())
+        throw ERegistryHiveError("Cannot read the settings file '" + HivePath() + "': " + problem);
+}

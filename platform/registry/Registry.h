@@ -12,6 +12,12 @@ public:
     using Exception::Exception;
 };
 
+// The hive is there but cannot be read: not a regular file, too large, not a hive.
+class ERegistryHiveError : public ERegistryException {
+public:
+    using ERegistryException::ERegistryException;
+};
+
 class TRegistry {
 public:
     TRegistry();
@@ -31,6 +37,9 @@ public:
     void CloseKey();
 
     static std::string HivePath();
+    // Raises ERegistryHiveError, naming the hive's path and why, when the hive is there but
+    // cannot be read; such a hive is never written, so every access fails until it is mended.
+    static void CheckHive();
 
 private:
     std::string key_;

@@ -242,4 +242,19 @@ TEST_F(MainWindowTest, OptionsAndAboutAreShownWithoutBeingModal)
     EXPECT_TRUE(Form1->visible());
 }
 
+TEST_F(MainWindowTest, AHiveThatCannotBeReadIsReportedOnceAtStartByItsPath)
+{
+    std::filesystem::create_directories(std::filesystem::path(TRegistry::HivePath()).parent_path());
+    WriteFileOver(TRegistry::HivePath(), "not a hive\n");
+    Start();
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
+    EXPECT_EQ(MessageBoxes()[0].text, "Cannot read the settings file '" + TRegistry::HivePath() +
+                                          "': it is not in the registry export format.");
+    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_EQ(Form3->Edit1->text(), "-br 128000 -hq");
+    Form1->TabSet1->ClickTab(1);
+    EXPECT_EQ(ReadFile(TRegistry::HivePath()), "not a hive\n");
+}
+
 } // namespace

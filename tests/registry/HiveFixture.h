@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,3 +44,20 @@ inline std::string RegistryErrorOf(const std::function<void()>& call)
     return "(none)";
 }
 
+
+inline std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+// What an access that could not open its key does.
+inline void ExpectClosedAccess(TRegistry& registry)
+{
+    EXPECT_EQ(registry.ReadString("location"), "");
+    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }),
+        "Failed to set data for 'location'");
+}

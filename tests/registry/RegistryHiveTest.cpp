@@ -1,6 +1,5 @@
 #include "tests/registry/HiveFixture.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <grp.h>
 #include <sys/stat.h>
@@ -13,23 +12,6 @@ const std::string SettingsSections =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven]\n\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n";
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::ranges::sort(names);
-    return names;
-}
-
-// What an access that could not open its key does.
-void ExpectClosedAccess(TRegistry& registry)
-{
-    EXPECT_EQ(registry.ReadString("location"), "");
-    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }),
-        "Failed to set data for 'location'");
-}
 
 TEST_F(HiveTest, HivePathFollowsTheConfigHome)
 {

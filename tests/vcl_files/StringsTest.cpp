@@ -1,6 +1,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/Strings.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/vcl_files/FilesFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -98,6 +99,8 @@ TEST_F(StringsTest, IndexOfIgnoresLetterCase)
 // The list's own error text, not the allocator's, when memory runs out.
 TEST(StringsNoRoomTest, AddWithoutMemoryRaisesUnableToInsertALine)
 {
+    if (UnderAddressSanitizer)
+        GTEST_SKIP() << NoAddressSpaceLimitUnderAddressSanitizer;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

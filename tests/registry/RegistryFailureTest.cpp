@@ -1,0 +1,78 @@
+// A write that fails part way, in any of the calls that store the new hive, is reported and
+// leaves the hive byte for byte as it was, with no temporary file beside it.
+
+#include "tests/registry/HiveFixture.h"
+
+#include "platform/registry/HiveCalls.h"
+
+#include <cerrno>
+
+namespace {
+
+ssize_t DiskFull(int, const void*, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+// Writes part of the bytes, then finds the disk full.
+ssize_t DiskFullAfterPart(int fd, const void* bytes, size_t count)
+{
+    static bool partWritten = false;
+    partWritten = !partWritten;
+    return partWritten ? ::write(fd, bytes, count / 2) : DiskFull(fd, bytes, count);
+}
+
+int FlushFails(int)
+{
+    errno = EIO;
+    return -1;
+}
+
+int RenameFails(const char*, const char*)
+{
+    errno = EIO;
+    return -1;
+}
+
+struct InjectedFailure {
+    std::string name;
+    void (*inject)(HiveCalls& calls);
+};
+
+void PrintTo(const InjectedFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class InjectedFailureTest : public HiveTest, public testing::WithParamInterface<InjectedFailure> {
+protected:
+    ~InjectedFailureTest() override { HiveSystemCalls() = systemCalls_; }
+
+private:
+    HiveCalls systemCalls_ = HiveSystemCalls();
+};
+
+TEST_P(InjectedFailureTest, IsReportedAndLeavesTheHiveAsItWas)
+{
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(SettingsKey, true));
+    registry.WriteString("location", "/opt/wp3/");
+    registry.WriteString("last", std::string(100000, 'x'));
+    const std::string before = ReadFile(hivePath());
+
+    GetParam().inject(HiveSystemCalls());
+    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("location", "/usr/wp3/"); }),
+              "Failed to set data for 'location'");
+
+    EXPECT_EQ(ReadFile(hivePath()), before);
+    EXPECT_EQ(FolderNames(config / "sonvale"),
+              (std::vector<std::string>{"HKEY_LOCAL_MACHINE.reg", "HKEY_LOCAL_MACHINE.reg.lock"}));
+    EXPECT_EQ(registry.ReadString("location"), "/opt/wp3/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, InjectedFailureTest, testing::Values(
+    InjectedFailure{"WriteFindsTheDiskFull", [](HiveCalls& calls) { calls.write = DiskFull; }},
+    InjectedFailure{"WriteFindsTheDiskFullAfterPart", [](HiveCalls& calls) { calls.write = DiskFullAfterPart; }},
+    InjectedFailure{"FlushFails", [](HiveCalls& calls) { calls.fsync = FlushFails; }},
+    InjectedFailure{"RenameFails", [](HiveCalls& calls) { calls.rename = RenameFails; }}),
+    [](const testing::TestParamInfo<InjectedFailure>& info) { return info.param.name; });
+
+} // namespace
