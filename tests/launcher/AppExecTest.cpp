@@ -51,6 +51,8 @@ struct PathCase {
     const char* stored;
 };
 
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
 class PathRuleTest : public AppExecTest, public testing::WithParamInterface<PathCase> {};
 
 TEST_P(PathRuleTest, DropsOneTrailingSeparatorExceptFromTheRoot)
@@ -179,6 +181,8 @@ struct StartFailureCase {
     int errNo;
     const char* message;
 };
+
+void PrintTo(const StartFailureCase& c, std::ostream* out) { *out << c.name; }
 
 class AppExecStartFailureTest : public AppExecTest, public testing::WithParamInterface<StartFailureCase> {};
 

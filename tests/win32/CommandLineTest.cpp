@@ -18,6 +18,8 @@ struct SplitCase {
     std::vector<std::string> arguments;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+
 class SplitTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTest, GivesTheProgramAndItsArguments)
@@ -54,6 +56,8 @@ struct QuoteCase {
     std::string argument;
     std::string quoted;
 };
+
+void PrintTo(const QuoteCase& c, std::ostream* out) { *out << c.name; }
 
 class QuoteTest : public testing::TestWithParam<QuoteCase> {};
 

@@ -123,6 +123,8 @@ struct FailureCase {
     DWORD code;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class StartFailureTest : public ProcessTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StartFailureTest, GivesTheSystemCode)
