@@ -7,7 +7,7 @@ namespace {
 
 const char* const ListExtensions[] = {".m3u", ".m3m", ".m3e"};
 
-// Only the file's own name counts: a dot in a folder name does not make an extension.
+// Save extension: only the file's own name counts; a dot in a folder name makes no extension.
 bool NameHasNoDot(const std::string& path)
 {
     const size_t nameStart = path.find_last_of('/') + 1;

@@ -29,7 +29,7 @@ std::string WithTrailingSeparator(std::string folder)
     return folder;
 }
 
-// A stored folder that no longer exists is reported and that browser stays where it is; the
+// Options start-up: a stored folder that no longer exists is reported and that browser stays; the
 // other values are still read, so OK never writes back values that were not loaded.
 void MoveBrowserTo(TDirectoryListBox* browser, const std::string& folder)
 {
