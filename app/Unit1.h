@@ -15,8 +15,6 @@
 #include "platform/vcl/Tabs.h"
 #include "platform/vcl/Timer.h"
 
-#include <memory>
-
 class TRegistry;
 
 class TForm1 : public TForm {
@@ -60,7 +58,7 @@ public:
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
     TTimer* Timer1;
-    std::unique_ptr<TAppExec> AppExec1;
+    TAppExec* AppExec1;
 
     // The tool folder of the current mode is known.
     bool ToolLocated = false;

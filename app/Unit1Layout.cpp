@@ -130,7 +130,7 @@ void TForm1::CreateControls()
     Timer1 = new TTimer(this);
     Timer1->setInterval(2000);
 
-    AppExec1 = std::make_unique<TAppExec>();
+    AppExec1 = new TAppExec(this);
 
     DriveComboBox1->setDirList(DirectoryListBox1);
     LinkFileList();

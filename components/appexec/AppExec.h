@@ -3,6 +3,7 @@
 // process's current folder, and optionally waits for its end. A failed start raises EAppExecChDir
 // or EAppExecWinExec, both EAppExec.
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 #include "platform/win32/WinTypes.h"
@@ -28,11 +29,10 @@ public:
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
-class TAppExec {
+// A component: its owner frees it, and with it its parameter list.
+class TAppExec : public TComponent {
 public:
-    TAppExec() = default;
-    TAppExec(const TAppExec&) = delete;
-    TAppExec& operator=(const TAppExec&) = delete;
+    explicit TAppExec(TComponent* Owner) : TComponent(Owner) {}
 
     bool ChangeDir() const { return changeDir_; }
     void setChangeDir(bool changeDir) { changeDir_ = changeDir; }

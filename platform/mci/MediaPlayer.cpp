@@ -4,7 +4,7 @@ TMediaPlayer::TMediaPlayer(TComponent* owner) : TComponent(owner), window_(std::
 {
     window_->OnNotification = [this](TMPNotifyValues kind) {
         notifyValue_ = kind;
-        Fire(OnNotify);
+        Fire(this, OnNotify);
     };
 }
 

@@ -1,41 +1,7 @@
 #pragma once
-// The root of the class library: objects, components that own other components, and the
-// event type every handler has.
-//
-// Naming: properties are accessors named after the property (caption()/setCaption()),
-// methods keep the class library's names (Show, Hide, Click, Execute), events are
-// std::function members named after the event (OnClick, OnTimer).
+// The class library's root (platform/rtl/Classes.h) and how the controls fire their events.
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
+#include "platform/rtl/Classes.h"
 
-class TObject {
-public:
-    virtual ~TObject() = default;
-};
-
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-class TComponent : public TObject {
-public:
-    explicit TComponent(TComponent* owner);
-    ~TComponent() override;
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
-
-    TComponent* owner() const { return owner_; }
-
-protected:
-    // Frees the owned components, the last created first. Visual controls call it before they
-    // free their own widget, so no widget is freed twice.
-    void DestroyComponents();
-
-    // Runs an event handler as the message loop would: what it lets escape goes to the error box.
-    void Fire(const TNotifyEvent& event);
-
-private:
-    TComponent* owner_;
-    std::vector<TComponent*> components_;
-};
+// Runs an event handler as the message loop would: what it lets escape goes to the error box.
+void Fire(TObject* Sender, const TNotifyEvent& event);

@@ -9,6 +9,7 @@
 #include "platform/vcl/Component.h"
 
 #include <optional>
+#include <string>
 
 struct TDialogAnswer {
     std::optional<std::string> fileName; // empty: the user cancels

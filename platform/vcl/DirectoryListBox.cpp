@@ -212,7 +212,7 @@ void TDirectoryListBox::DblClickEntry(int index)
     if (index < 0 || index >= list()->count())
         return;
     list()->setCurrentRow(index);
-    Fire(OnDblClick);
+    Fire(this, OnDblClick);
     Application->RunHandler([&] { OpenEntry(index); });
 }
 

@@ -161,4 +161,4 @@ void TForm::Close()
         Hide();
 }
 
-void TForm::DoCreate() { Fire(OnCreate); }
+void TForm::DoCreate() { Fire(this, OnCreate); }

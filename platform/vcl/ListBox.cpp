@@ -94,8 +94,8 @@ TCustomListBox::TCustomListBox(TWinControl* parent) : TControl(parent, new ListV
     list->setItemDelegate(new RowHeightDelegate(list));
     list->setModel(items_);
     list->WatchSelection();
-    list->onUserSelect = [this] { Fire(OnClick); };
-    QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this] { Fire(OnDblClick); });
+    list->onUserSelect = [this] { Fire(this, OnClick); };
+    QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this] { Fire(this, OnDblClick); });
 }
 
 QListView* TCustomListBox::view() const { return static_cast<QListView*>(widget()); }

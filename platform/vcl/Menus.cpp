@@ -19,7 +19,7 @@ TMenuItem::TMenuItem(TComponent* parent, const std::string& caption) : TComponen
     setCaption(caption);
     QObject::connect(action_, &QAction::triggered, action_, [this] {
         if (!menu_)
-            Fire(OnClick);
+            Fire(this, OnClick);
     });
     if (auto* menu = dynamic_cast<TMainMenu*>(parent)) {
         menu->menuBar_->addAction(action_);
@@ -71,7 +71,7 @@ QMenu* TMenuItem::Submenu()
     if (!menu_) {
         menu_ = new QMenu;
         action_->setMenu(menu_);
-        QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] { Fire(OnClick); });
+        QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] { Fire(this, OnClick); });
     }
     return menu_;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Component.h"
 
+#include <string>
 #include <vector>
 
 class QAction;

@@ -69,7 +69,7 @@ void TEdit::setReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
 TButton::TButton(TWinControl* parent) : TControl(parent, new QPushButton)
 {
     setFixedCaptions();
-    QObject::connect(button(), &QPushButton::clicked, button(), [this] { Fire(OnClick); });
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] { Fire(this, OnClick); });
 }
 
 QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget()); }

@@ -74,7 +74,7 @@ TTabSet::TTabSet(TWinControl* parent) : TControl(parent, new TabRow)
     bar()->setFocusPolicy(Qt::NoFocus);
     QObject::connect(bar(), &QTabBar::currentChanged, bar(), [this] {
         if (!changingFromCode_)
-            Fire(OnClick);
+            Fire(this, OnClick);
     });
 }
 

@@ -33,7 +33,7 @@ void TTimer::setEnabled(bool enabled)
 void TTimer::Tick()
 {
     Application->DeliverPostedMessages();
-    Fire(OnTimer);
+    Fire(this, OnTimer);
 }
 
 void TTimer::Restart()

@@ -1,4 +1,4 @@
-// TAppExec: its properties and their rules, the command line it builds, waiting, and the
+// TAppExec: its ownership, its properties and their rules, the command line it builds, waiting, and the
 // exceptions and texts of failed starts.
 
 #include "components/appexec/AppExec.h"
@@ -25,7 +25,7 @@ protected:
 
     TempDir dir;
     const std::string log = dir / "log";
-    TAppExec AppExec1;
+    TAppExec AppExec1{nullptr};
 
 private:
     std::filesystem::path saved_;
@@ -95,6 +95,43 @@ TEST_F(AppExecTest, WritingTheParametersCopiesThem)
     ASSERT_EQ(AppExec1.ExeParams().count(), 2);
     EXPECT_EQ(AppExec1.ExeParams()[0], "a");
     EXPECT_EQ(AppExec1.ExeParams()[1], "b c");
+}
+
+// Records its own end, so a test sees when its owner frees it.
+class WatchedAppExec : public TAppExec {
+public:
+    WatchedAppExec(TComponent* Owner, bool& freed) : TAppExec(Owner), freed_(freed) {}
+    ~WatchedAppExec() override { freed_ = true; }
+
+private:
+    bool& freed_;
+};
+
+// The sanitizer run sees the parameter list leak or freed twice.
+TEST(AppExecOwnershipTest, IsFreedWithItsOwnerAndItsParameterListWithIt)
+{
+    bool freed = false;
+    auto* owner = new TComponent(nullptr);
+    auto* appExec = new WatchedAppExec(owner, freed);
+    appExec->ExeParams().Add(std::string(100, 'p'));
+    EXPECT_EQ(appExec->owner(), owner);
+    delete owner;
+    EXPECT_TRUE(freed);
+}
+
+TEST(AppExecOwnershipTest, FreedBeforeItsOwnerItLeavesTheOwner)
+{
+    bool firstFreed = false;
+    bool secondFreed = false;
+    {
+        TComponent owner(nullptr);
+        auto* first = new WatchedAppExec(&owner, firstFreed);
+        new WatchedAppExec(&owner, secondFreed);
+        delete first;
+        EXPECT_TRUE(firstFreed);
+        EXPECT_FALSE(secondFreed);
+    }
+    EXPECT_TRUE(secondFreed);
 }
 
 // Each parameter follows a blank, as given: they are meant to be several arguments. The

@@ -52,6 +52,9 @@ TEST_F(MainWindowTest, FirstStartCreatesTheHiveAndShowsTheStartState)
     EXPECT_EQ(Form1->SaveDialog1->filter(), "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*");
     EXPECT_TRUE(Form1->Timer1->enabled());
     EXPECT_EQ(Form1->Timer1->interval(), 2000);
+    EXPECT_EQ(Form1->AppExec1->owner(), Form1);
+    EXPECT_FALSE(Form1->AppExec1->Wait());
+    EXPECT_EQ(Form1->AppExec1->WindowState(), TWindowState::wsNormal);
     EXPECT_FALSE(Form1->ToolLocated);
     EXPECT_FALSE(Form3->visible());
     EXPECT_FALSE(AboutBox->visible());
