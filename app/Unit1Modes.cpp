@@ -141,8 +141,8 @@ void TForm1::LeaveVanishedFolder()
     Application->RunHandler([&] { DirectoryListBox1->setDirectory(folder); });
 }
 
-// A folder that can no longer be listed keeps the file list's mask; the error is reported and the
-// switch goes on.
+// A folder that can no longer be listed still takes the new mask and lists nothing; the error is
+// reported and the switch goes on.
 void TForm1::SetFileFilter(const std::string& filter)
 {
     Application->RunHandler([&] { FilterComboBox1->setFilter(filter); });

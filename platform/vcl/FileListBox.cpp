@@ -17,24 +17,42 @@ TFileListBox::TFileListBox(TWinControl* parent) : TCustomListBox(parent)
 
 void TFileListBox::setDirectory(const std::string& folder)
 {
-    const std::string full = FullFolderPath(folder);
-    ShowFolder(full, ReadFolder(full).files);
+    directory_ = FullFolderPath(folder);
+    Read();
+    ShowMatching();
 }
 
 void TFileListBox::setMask(const std::string& mask)
 {
     if (read_ && mask == mask_)
         return;
-    if (!read_) {
-        files_ = ReadFolder(directory_).files;
-        SortIgnoringCase(files_);
-        read_ = true;
-    }
     mask_ = mask;
+    if (!read_)
+        Read();
     ShowMatching();
 }
 
-void TFileListBox::Update() { ShowFolder(directory_, ReadFolder(directory_).files); }
+void TFileListBox::Update()
+{
+    Read();
+    ShowMatching();
+}
+
+// The folder and the mask are the control's own: a folder that cannot be read keeps them, lists
+// nothing, and is read again when they next need it.
+void TFileListBox::Read()
+{
+    try {
+        files_ = ReadFolder(directory_).files;
+    } catch (...) {
+        files_.clear();
+        read_ = false;
+        items().Clear();
+        throw;
+    }
+    SortIgnoringCase(files_);
+    read_ = true;
+}
 
 void TFileListBox::ShowFolder(const std::string& folder, std::vector<std::string> files)
 {

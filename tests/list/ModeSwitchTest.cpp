@@ -1,5 +1,6 @@
 // Switching modes: the controls each mode sets up, and the last folders written and read.
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <QApplication>
@@ -201,6 +202,35 @@ TEST_F(ModeSwitchTest, AMissingOrDeletedLastFolderLeavesTheBrowserButTheMaskChan
     EXPECT_EQ(Form1->DirectoryListBox1->directory(), here);
     EXPECT_EQ(Form1->FileListBox1->mask(), "*.wav");
     EXPECT_TRUE(MessageBoxes().empty());
+}
+
+// A folder that can be entered but not listed is reported at each switch, and the file list takes
+// the new mode's mask all the same: it lists nothing there, and the next folder with that mask.
+TEST_F(ModeSwitchTest, InAFolderThatCannotBeListedTheMaskStillChanges)
+{
+    const std::string locked = start.MakeDir("locked");
+    const std::string media = start.MakeDir("media");
+    for (const char* name : {"media/a.mid", "media/b.txt", "media/c.wav"})
+        start.WriteFile(name, "");
+    std::filesystem::permissions(locked, std::filesystem::perms(0711));
+    for (const std::string& folder : {config.path(), start.path(), media})
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    EXPECT_TRUE(PassesAsUnprivilegedUser([&] {
+        if (chdir(locked.c_str()) != 0)
+            return false;
+        Store("lastenc", media);
+        Start();
+        TFileListBox* files = Form1->FileListBox1;
+        Form1->TabSet1->ClickTab(1);
+        const bool stayedEmpty = Form1->DirectoryListBox1->directory() == locked && files->mask() == "*.mid" &&
+                                 files->items().count() == 0;
+        Form1->TabSet1->ClickTab(2);
+        const auto boxes = MessageBoxes();
+        return stayedEmpty && boxes.size() == 3 &&
+               std::all_of(boxes.begin(), boxes.end(), [](const auto& box) { return box.text == "File access denied."; }) &&
+               Form1->DirectoryListBox1->directory() == media && files->mask() == "*.wav" &&
+               files->items().count() == 1 && files->items()[0] == "c.wav";
+    }));
 }
 
 TEST_F(ModeSwitchTest, NoToolFolderStoredLeavesEdit1EmptyAndTheToolUnknown)

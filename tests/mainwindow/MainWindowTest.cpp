@@ -132,6 +132,27 @@ TEST_F(UnlistableStartFolderTest, AFolderThatMayBeEnteredButNotRead)
     }));
 }
 
+// The file list takes the MP3 mask though the start folder cannot be listed, so the folder moved
+// to next shows its MP3 files only.
+TEST_F(UnlistableStartFolderTest, TheNextFolderIsListedWithTheMp3Mask)
+{
+    const std::string locked = start.MakeDir("locked");
+    const std::string music = start.MakeDir("music");
+    start.WriteFile("music/a.mp3", "");
+    start.WriteFile("music/b.txt", "");
+    std::filesystem::permissions(locked, std::filesystem::perms(0711));
+    for (const std::string& folder : {config.path(), start.path(), music})
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    EXPECT_TRUE(PassesAsUnprivilegedUser([&] {
+        if (chdir(locked.c_str()) != 0 || !StartsAndReports("File access denied."))
+            return false;
+        TFileListBox* files = Form1->FileListBox1;
+        const bool emptyWithTheMask = files->mask() == "*.mp3" && files->items().count() == 0;
+        Form1->DirectoryListBox1->setDirectory(music);
+        return emptyWithTheMask && files->items().count() == 1 && files->items()[0] == "a.mp3";
+    }));
+}
+
 TEST_F(UnlistableStartFolderTest, AFolderWhosePathIsLongerThanTheSystemTakes)
 {
     const std::string level(200, 'd');

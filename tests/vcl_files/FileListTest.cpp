@@ -75,17 +75,20 @@ TEST_F(FileListTest, ReadingAgainShowsNewFilesAndLosesTheSelection)
     EXPECT_FALSE(files->selected(1));
 }
 
-TEST_F(FileListTest, FolderThatCannotBeReadChangesNothing)
+// The folder and the mask are the control's own: a failed read keeps the new value and lists
+// nothing, so the next folder read is shown with the mask last set.
+TEST_F(FileListTest, AFolderThatCannotBeReadIsSetAndListsNothing)
 {
     temp.WriteFile("a.mp3", "");
-    const std::string file = temp.WriteFile("file.mp3", "");
-    files->setDirectory(temp.path());
+    const std::string file = temp.WriteFile("b.wav", "");
     struct Case {
         std::string folder;
         int code;
         std::string text;
     };
     for (const Case& c : {Case{temp / "missing", 2, "File not found"}, Case{file, 3, "Invalid filename"}}) {
+        files->setDirectory(temp.path());
+        files->setMask("*.*");
         try {
             files->setDirectory(c.folder);
             ADD_FAILURE() << c.folder << " was read";
@@ -93,8 +96,12 @@ TEST_F(FileListTest, FolderThatCannotBeReadChangesNothing)
             EXPECT_EQ(error.ErrorCode(), c.code);
             EXPECT_STREQ(error.what(), c.text.c_str());
         }
-        EXPECT_EQ(files->directory(), temp.path());
-        EXPECT_EQ(Items(files->items()), (std::vector<std::string>{"a.mp3", "file.mp3"}));
+        EXPECT_EQ(files->directory(), c.folder);
+        EXPECT_EQ(Items(files->items()), std::vector<std::string>{});
+        EXPECT_THROW(files->setMask("*.wav"), EInOutError);
+        EXPECT_EQ(files->mask(), "*.wav");
+        files->setDirectory(temp.path());
+        EXPECT_EQ(Items(files->items()), std::vector<std::string>{"b.wav"});
     }
 }
 
@@ -109,7 +116,7 @@ TEST_F(FileListTest, NewMaskPicksAmongTheNamesLastRead)
     EXPECT_EQ(files->mask(), "*.wav");
     EXPECT_EQ(Items(files->items()), std::vector<std::string>{"b.wav"});
     EXPECT_THROW(files->Update(), EInOutError);
-    EXPECT_EQ(Items(files->items()), std::vector<std::string>{"b.wav"});
+    EXPECT_EQ(Items(files->items()), std::vector<std::string>{});
 }
 
 TEST(FileExistenceTest, FoldersAndFilesAreToldApart)
