@@ -1,6 +1,6 @@
 #include "platform/mci/GstDevice.h"
 
-#include "platform/mci/GstSinks.h"
+#include "platform/gstsinks/GstSinks.h"
 #include "platform/vcl/Application.h"
 
 #include <gst/gst.h>

@@ -83,4 +83,13 @@ TEST_F(PlayerTest, ListThatCannotBeReadIsSaid)
         << run.error();
 }
 
+TEST_F(PlayerTest, ASinkDescriptionThatDoesNotParseIsSaid)
+{
+    folder.WriteFile("list.m3u", folder / "a.mp3" + "\r\n");
+    ToolRun run("winplay3.exe", {folder / "list.m3u"}, {"SONVALE_AUDIO_SINK=no-such-sink", "SONVALE_PLAYER_QUIT_AT_END=1"});
+
+    EXPECT_EQ(run.Finish(), 1);
+    EXPECT_NE(run.error().find(": SONVALE_AUDIO_SINK: no element \"no-such-sink\"\n"), std::string::npos) << run.error();
+}
+
 } // namespace

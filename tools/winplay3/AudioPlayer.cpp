@@ -1,6 +1,7 @@
 #include "tools/winplay3/AudioPlayer.h"
 
-#include <cstdlib>
+#include "platform/gstsinks/GstSinks.h"
+
 #include <stdexcept>
 
 namespace {
@@ -10,16 +11,10 @@ constexpr int AudioOnly = 0x2 | 0x10;
 
 GstElement* AudioSink()
 {
-    const char* description = std::getenv("SONVALE_AUDIO_SINK");
-    if (!description || !*description)
-        return nullptr;
-    GError* error = nullptr;
-    GstElement* sink = gst_parse_bin_from_description(description, TRUE, &error);
-    if (!sink) {
-        const std::string text = std::string("SONVALE_AUDIO_SINK: ") + error->message;
-        g_error_free(error);
-        throw std::runtime_error(text);
-    }
+    std::string why;
+    GstElement* sink = MakeAudioSink(&why);
+    if (!sink)
+        throw std::runtime_error(why);
     return sink;
 }
 
@@ -32,21 +27,24 @@ std::string ErrorText(GstMessage* message)
     return text;
 }
 
+// The sink is made first: a description that does not parse then leaves nothing to release.
 GstElement* MakePlaybin()
 {
     gst_init(nullptr, nullptr);
-    return gst_element_factory_make("playbin", nullptr);
+    GstElement* sink = AudioSink();
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    if (!playbin) {
+        gst_object_unref(gst_object_ref_sink(sink));
+        throw std::runtime_error("GStreamer has no playbin");
+    }
+    g_object_set(playbin, "flags", AudioOnly, "audio-sink", sink, nullptr);
+    return playbin;
 }
 
 } // namespace
 
 AudioPlayer::AudioPlayer() : playbin_(MakePlaybin())
 {
-    if (!playbin_)
-        throw std::runtime_error("GStreamer has no playbin");
-    g_object_set(playbin_, "flags", AudioOnly, nullptr);
-    if (GstElement* sink = AudioSink())
-        g_object_set(playbin_, "audio-sink", sink, nullptr);
     GstBus* bus = gst_element_get_bus(playbin_);
     gst_bus_set_sync_handler(bus, &AudioPlayer::Forward, this, nullptr);
     gst_object_unref(bus);

@@ -1,26 +1,32 @@
-#include "platform/mci/GstSinks.h"
+#include "platform/gstsinks/GstSinks.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-GstElement* MakeSink(const char* variable, const char* automatic)
+GstElement* MakeSink(const char* variable, const char* automatic, std::string* why)
 {
     const char* description = std::getenv(variable);
-    if (!description || !*description)
-        return gst_element_factory_make(automatic, nullptr);
+    if (!description || !*description) {
+        GstElement* sink = gst_element_factory_make(automatic, nullptr);
+        if (!sink && why)
+            *why = std::string("GStreamer has no ") + automatic;
+        return sink;
+    }
     GError* error = nullptr;
     GstElement* sink = gst_parse_bin_from_description(description, TRUE, &error);
+    if (!sink && why)
+        *why = std::string(variable) + ": " + (error ? error->message : "not a bin description");
     g_clear_error(&error);
     return sink;
 }
 
 } // namespace
 
-GstElement* MakeAudioSink() { return MakeSink("SONVALE_AUDIO_SINK", "autoaudiosink"); }
+GstElement* MakeAudioSink(std::string* why) { return MakeSink("SONVALE_AUDIO_SINK", "autoaudiosink", why); }
 
-GstElement* MakeVideoSink() { return MakeSink("SONVALE_VIDEO_SINK", "autovideosink"); }
+GstElement* MakeVideoSink() { return MakeSink("SONVALE_VIDEO_SINK", "autovideosink", nullptr); }
 
 bool IsSilentFallback(GstElement* audioSink)
 {
