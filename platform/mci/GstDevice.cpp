@@ -272,8 +272,6 @@ void TGstDevice::PostEnd(bool failed)
     });
 }
 
-} // namespace
-
 std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type)
 {
     InitialiseGstreamer();
@@ -281,3 +279,7 @@ std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDev
     device->Open(fileName, type);
     return device;
 }
+
+} // namespace
+
+extern "C" TOpenGstDevice* const SonvaleOpenGstDevice = &OpenGstDevice;

@@ -1,7 +1,12 @@
 #pragma once
-// The GStreamer devices: each open device is a playbin pipeline of its own.
+// The GStreamer devices: each open device is a playbin pipeline of its own. They are built as a
+// module that the program loads at the first device opened.
 
 #include "platform/mci/MediaDevice.h"
 
 // Opens the file and waits, bounded in time, until its pipeline has prerolled or has failed.
-std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type);
+using TOpenGstDevice = std::unique_ptr<TMediaDevice>(const std::string& fileName, TMciDeviceType type);
+
+// The module's entry, found by this name.
+inline constexpr const char* OpenGstDeviceSymbol = "SonvaleOpenGstDevice";
+extern "C" TOpenGstDevice* const SonvaleOpenGstDevice;

@@ -2,11 +2,31 @@
 
 #include "platform/mci/GstDevice.h"
 
+#include <dlfcn.h>
+#include <filesystem>
+
 namespace {
 TMediaDeviceFactory& Factory()
 {
     static TMediaDeviceFactory factory;
     return factory;
+}
+
+// GStreamer and the libraries it brings, about 2 MB, are loaded at the first device opened: the
+// program starts without them.
+TOpenGstDevice* GstDevices()
+{
+    static TOpenGstDevice* const open = [] {
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        void* module = dlopen((folder / SONVALE_GST_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module)
+            throw EMciOpenError(TMciError::DecoderMissing, dlerror());
+        const void* entry = dlsym(module, OpenGstDeviceSymbol);
+        if (!entry)
+            throw EMciOpenError(TMciError::DecoderMissing, dlerror());
+        return *static_cast<TOpenGstDevice* const*>(entry);
+    }();
+    return open;
 }
 } // namespace
 
@@ -14,7 +34,7 @@ std::unique_ptr<TMediaDevice> OpenMediaDevice(const std::string& fileName, TMciD
 {
     if (Factory())
         return Factory()(fileName, type);
-    return OpenGstDevice(fileName, type);
+    return GstDevices()(fileName, type);
 }
 
 void SetMediaDeviceFactory(TMediaDeviceFactory factory) { Factory() = std::move(factory); }

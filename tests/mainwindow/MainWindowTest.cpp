@@ -7,6 +7,7 @@
 #include <QTest>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <QTimer>
 #include <QWidget>
@@ -59,6 +60,26 @@ TEST_F(MainWindowTest, FirstStartCreatesTheHiveAndShowsTheStartState)
     EXPECT_FALSE(Form3->visible());
     EXPECT_FALSE(AboutBox->visible());
     EXPECT_TRUE(MessageBoxes().empty());
+}
+
+bool LibraryLoaded(const std::string& name)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(name) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The media layer's GStreamer comes with the first device opened, not with the program.
+TEST_F(MainWindowTest, StartsAndShowsItsWindowWithoutGstreamer)
+{
+    Start();
+    Form1->Show();
+    QApplication::processEvents();
+    ASSERT_TRUE(Form1->visible());
+    EXPECT_FALSE(LibraryLoaded("libgstreamer-1.0"));
 }
 
 TEST_F(MainWindowTest, StoredFoldersAreLoadedAtStart)
