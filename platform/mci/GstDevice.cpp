@@ -1,5 +1,6 @@
 #include "platform/mci/GstDevice.h"
 
+#include "platform/gstsinks/GstPlaybin.h"
 #include "platform/gstsinks/GstSinks.h"
 #include "platform/vcl/Application.h"
 
@@ -26,7 +27,6 @@ const char* const SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // The decoder's default gain of 0.2 is quiet: a piano chord of four notes at velocity 100 peaks
 // at -24.5 dBFS with it, and at -4.5 dBFS with 2.0, near the level of a WAVE file.
 constexpr double MidiGain = 2.0;
-constexpr int AudioOnlyFlags = 0x02 | 0x10; // playbin's audio and soft-volume flags
 
 void InitialiseGstreamer()
 {
@@ -124,24 +124,13 @@ private:
 };
 
 TGstDevice::TGstDevice()
-    : pipeline_(gst_element_factory_make("playbin", nullptr)), self_(std::make_shared<TGstDevice*>(this)),
-      weakSelf_(self_)
+    : pipeline_(MakePlaybin(OnBusMessage, this)), self_(std::make_shared<TGstDevice*>(this)), weakSelf_(self_)
 {
     if (!pipeline_)
         throw EMciOpenError(TMciError::DecoderMissing, "playbin");
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    gst_bus_set_sync_handler(bus, OnBusMessage, this, nullptr);
-    gst_object_unref(bus);
 }
 
-TGstDevice::~TGstDevice()
-{
-    gst_element_set_state(pipeline_, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(pipeline_);
-}
+TGstDevice::~TGstDevice() { ReleasePlaybin(pipeline_); }
 
 void TGstDevice::Open(const std::string& fileName, TMciDeviceType type)
 {
@@ -176,7 +165,7 @@ void TGstDevice::BuildPipeline(const std::string& fileName, TMciDeviceType type)
             WatchBuffers(videoSink, &gotBuffer_);
         }
     } else {
-        g_object_set(pipeline_, "flags", AudioOnlyFlags, nullptr);
+        g_object_set(pipeline_, "flags", PlaybinAudioOnly, nullptr);
     }
     g_signal_connect(pipeline_, "element-setup", G_CALLBACK(SetUpElement), nullptr);
 }

@@ -1,7 +1,7 @@
 #include "platform/mci/MciError.h"
 
-EMciOpenError::EMciOpenError(TMciError code, std::string detail)
-    : std::runtime_error(mciGetErrorString(code, detail)), code_(code), detail_(std::move(detail))
+EMciOpenError::EMciOpenError(TMciError code, const std::string& detail)
+    : std::runtime_error(mciGetErrorString(code, detail))
 {
 }
 

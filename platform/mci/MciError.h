@@ -19,13 +19,7 @@ enum class TMciError {
 // A device that could not be opened; detail names what was missing, where that is known.
 class EMciOpenError : public std::runtime_error {
 public:
-    explicit EMciOpenError(TMciError code, std::string detail = "");
-    TMciError code() const { return code_; }
-    const std::string& detail() const { return detail_; }
-
-private:
-    TMciError code_;
-    std::string detail_;
+    explicit EMciOpenError(TMciError code, const std::string& detail = "");
 };
 
 // The text for an error code, or empty text for a code that has none.

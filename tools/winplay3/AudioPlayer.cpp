@@ -1,13 +1,11 @@
 #include "tools/winplay3/AudioPlayer.h"
 
+#include "platform/gstsinks/GstPlaybin.h"
 #include "platform/gstsinks/GstSinks.h"
 
 #include <stdexcept>
 
 namespace {
-
-// playbin's flags: audio, and volume in software.
-constexpr int AudioOnly = 0x2 | 0x10;
 
 GstElement* AudioSink()
 {
@@ -28,36 +26,24 @@ std::string ErrorText(GstMessage* message)
 }
 
 // The sink is made first: a description that does not parse then leaves nothing to release.
-GstElement* MakePlaybin()
+GstElement* MakeAudioPlaybin(GstBusSyncHandler handler, gpointer data)
 {
     gst_init(nullptr, nullptr);
     GstElement* sink = AudioSink();
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    GstElement* playbin = MakePlaybin(handler, data);
     if (!playbin) {
         gst_object_unref(gst_object_ref_sink(sink));
         throw std::runtime_error("GStreamer has no playbin");
     }
-    g_object_set(playbin, "flags", AudioOnly, "audio-sink", sink, nullptr);
+    g_object_set(playbin, "flags", PlaybinAudioOnly, "audio-sink", sink, nullptr);
     return playbin;
 }
 
 } // namespace
 
-AudioPlayer::AudioPlayer() : playbin_(MakePlaybin())
-{
-    GstBus* bus = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus, &AudioPlayer::Forward, this, nullptr);
-    gst_object_unref(bus);
-}
+AudioPlayer::AudioPlayer() : playbin_(MakeAudioPlaybin(&AudioPlayer::Forward, this)) {}
 
-AudioPlayer::~AudioPlayer()
-{
-    gst_element_set_state(playbin_, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(playbin_);
-}
+AudioPlayer::~AudioPlayer() { ReleasePlaybin(playbin_); }
 
 GstBusSyncReply AudioPlayer::Forward(GstBus*, GstMessage* message, gpointer self)
 {
