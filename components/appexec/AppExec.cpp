@@ -40,16 +40,14 @@ void TAppExec::setExePath(const std::string& exePath)
         exePath_.pop_back();
 }
 
-void TAppExec::setWindowState(TWindowState windowState)
+WORD TAppExec::ShowCommand() const
 {
-    if (windowState == windowState_)
-        return;
-    switch (windowState) {
-    case TWindowState::wsNormal: showCommand_ = SW_SHOWNORMAL; break;
-    case TWindowState::wsMinimized: showCommand_ = SW_SHOWMINIMIZED; break;
-    case TWindowState::wsMaximized: showCommand_ = SW_SHOWMAXIMIZED; break;
+    switch (windowState_) {
+    case TWindowState::wsMinimized: return SW_SHOWMINIMIZED;
+    case TWindowState::wsMaximized: return SW_SHOWMAXIMIZED;
+    case TWindowState::wsNormal: break;
     }
-    windowState_ = windowState;
+    return SW_SHOWNORMAL;
 }
 
 // No 255-character cut: the command line passes whole.
@@ -75,7 +73,7 @@ void TAppExec::Execute()
     STARTUPINFOA StartupInfo{};
     StartupInfo.cb = sizeof StartupInfo;
     StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
-    StartupInfo.wShowWindow = showCommand_;
+    StartupInfo.wShowWindow = ShowCommand();
     PROCESS_INFORMATION ProcessInfo;
     if (!Start(exeName_, commandLine, StartupInfo, ProcessInfo)) {
         errNo_ = static_cast<int>(GetLastError());

@@ -48,9 +48,9 @@ public:
     bool Wait() const { return wait_; }
     void setWait(bool wait) { wait_ = wait; }
     TWindowState WindowState() const { return windowState_; }
-    void setWindowState(TWindowState windowState);
+    void setWindowState(TWindowState windowState) { windowState_ = windowState; }
     // The show command handed over in the start-up record; follows WindowState.
-    WORD ShowCommand() const { return showCommand_; }
+    WORD ShowCommand() const;
 
     // Builds the command line, changes folder when asked, starts the program and, with Wait,
     // blocks until it has ended.
@@ -70,5 +70,4 @@ private:
     std::string exePath_;
     bool wait_ = false;
     TWindowState windowState_ = TWindowState::wsNormal;
-    WORD showCommand_ = 1;
 };

@@ -1,16 +1,16 @@
 #include "platform/registry/RegFile.h"
 
+#include "platform/rtl/AsciiCase.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 std::string Folded(std::string_view name)
 {
     std::string folded(name);
-    std::ranges::transform(folded, folded.begin(), FoldCase);
+    std::ranges::transform(folded, folded.begin(), AsciiLower);
     return folded;
 }
 
@@ -18,7 +18,7 @@ std::string Folded(std::string_view name)
 
 bool SameRegName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 const RegValue* RegKey::FindValue(std::string_view valueName) const

@@ -1,14 +1,13 @@
 #include "platform/rtl/FileMask.h"
 
+#include "platform/rtl/AsciiCase.h"
+
 #include <algorithm>
 #include <fnmatch.h>
 #include <optional>
 #include <string_view>
 
 namespace {
-
-bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // "*" and a plain ASCII ending such as ".mp3": the common mask, which a comparison of the name's
 // ending settles without fnmatch's conversion of every name to wide characters.

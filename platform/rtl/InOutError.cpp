@@ -1,9 +1,9 @@
 #include "platform/rtl/InOutError.h"
 
+#include "platform/rtl/FileExists.h"
 #include "platform/rtl/SystemError.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 std::string InOutErrorText(int code)
 {
@@ -34,8 +34,7 @@ void RaiseOpenError(const std::string& path)
     // A name in a folder that does not exist is a bad path, not a missing file.
     const size_t separator = path.find_last_of('/');
     const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
-    struct stat info;
-    if (error == ENOENT && !(::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+    if (error == ENOENT && !DirectoryExists(folder))
         throw EInOutError(3);
     errno = error;
     RaiseLastInOutError();

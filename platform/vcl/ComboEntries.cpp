@@ -1,5 +1,7 @@
 #include "platform/vcl/ComboEntries.h"
 
+#include "platform/vcl/ShownText.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 
@@ -17,8 +19,6 @@ void Combo::showPopup()
     view()->setFont(font());
     QComboBox::showPopup();
 }
-
-QString ShownText(const std::string& bytes) { return QString::fromUtf8(bytes.data(), qsizetype(bytes.size())); }
 
 void AddEntry(QComboBox* combo, const std::string& bytes)
 {

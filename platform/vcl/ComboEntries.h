@@ -15,7 +15,6 @@ protected:
     void showPopup() override;
 };
 
-QString ShownText(const std::string& bytes);
 void AddEntry(QComboBox* combo, const std::string& bytes);
 std::string EntryBytes(const QComboBox* combo, int index);
 std::vector<std::string> EntriesBytes(const QComboBox* combo);

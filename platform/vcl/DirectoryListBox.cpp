@@ -5,11 +5,11 @@
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/InOutError.h"
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ComboEntries.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "platform/vcl/FileListBox.h"
 #include "platform/vcl/LetterCase.h"
 #include "platform/vcl/RowHeight.h"
+#include "platform/vcl/ShownText.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

@@ -18,8 +18,7 @@ TFileListBox::TFileListBox(TWinControl* parent) : TCustomListBox(parent)
 void TFileListBox::setDirectory(const std::string& folder)
 {
     directory_ = FullFolderPath(folder);
-    Read();
-    ShowMatching();
+    Update();
 }
 
 void TFileListBox::setMask(const std::string& mask)

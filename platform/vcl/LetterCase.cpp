@@ -1,5 +1,7 @@
 #include "platform/vcl/LetterCase.h"
 
+#include "platform/rtl/AsciiCase.h"
+
 #include <QAnyStringView>
 #include <QByteArrayView>
 #include <QString>
@@ -7,9 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsUtf8(std::string_view s) { return QByteArrayView(s.data(), qsizetype(s.size())).isValidUtf8(); }
 

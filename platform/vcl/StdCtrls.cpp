@@ -1,6 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/vcl/Reachable.h"
+#include "platform/vcl/ShownText.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -40,7 +41,7 @@ QLabel* TLabel::label() const { return static_cast<QLabel*>(widget()); }
 void TLabel::setCaption(const std::string& caption)
 {
     caption_ = caption;
-    label()->setText(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+    label()->setText(ShownText(caption));
     if (autoSize_)
         label()->resize(label()->sizeHint());
 }
@@ -60,7 +61,7 @@ QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
 void TEdit::setText(const std::string& text)
 {
     text_ = text;
-    edit()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    edit()->setText(ShownText(text));
 }
 
 bool TEdit::readOnly() const { return edit()->isReadOnly(); }

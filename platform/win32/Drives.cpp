@@ -1,10 +1,11 @@
 #include "platform/win32/Drives.h"
 
+#include "platform/rtl/FileExists.h"
+
 #include <map>
 #include <mntent.h>
 #include <set>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace {
 
@@ -29,8 +30,7 @@ bool HoldsFiles(const mntent& mount)
     const std::string_view type = mount.mnt_type;
     if (kPseudoTypes.contains(type) || (type == "tmpfs" && IsBelow(dir, "/run")))
         return false;
-    struct stat target;
-    return stat(dir.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+    return DirectoryExists(dir);
 }
 
 } // namespace

@@ -1,17 +1,8 @@
 #include "platform/win32/ProgramSearch.h"
 
+#include "platform/rtl/FileExists.h"
+
 #include <cstdlib>
-#include <sys/stat.h>
-
-namespace {
-
-bool IsFile(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-} // namespace
 
 std::optional<std::string> SearchProgram(const std::string& name)
 {
@@ -19,7 +10,7 @@ std::optional<std::string> SearchProgram(const std::string& name)
         return name.starts_with('-') ? "./" + name : name;
     if (name.empty())
         return std::nullopt;
-    if (IsFile("./" + name))
+    if (FileExists("./" + name))
         return "./" + name;
     const char* const path = std::getenv("PATH");
     std::string folders = path ? path : "";
@@ -28,7 +19,7 @@ std::optional<std::string> SearchProgram(const std::string& name)
         if (end == std::string::npos)
             end = folders.size();
         const std::string folder = end == start ? "." : folders.substr(start, end - start);
-        if (IsFile(folder + "/" + name))
+        if (FileExists(folder + "/" + name))
             return folder + "/" + name;
         start = end + 1;
     }
