@@ -245,9 +245,8 @@ TEST_F(PlayTest, AFullDiskLeavesTheEarlierHandOffFileAsItWas)
         Stop();
         _exit(passed ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    const int status = WaitForChild(child);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "the child ended by a signal or ran past its time";
     if (WEXITSTATUS(status) == 2)
         GTEST_SKIP() << "no mount namespace here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "error box, list whole, earlier file unchanged, no file left behind";
