@@ -226,16 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"FolderItemTaken", "/w/", {"/.mp3"}, ""}),
     [](const auto& info) { return info.param.name; });
 
-struct EncoderFailureCase {
-    const char* name;
-    std::string script; // the encoder's file; "" for none
-    mode_t mode;
-    const char* message;
-};
-
-void PrintTo(const EncoderFailureCase& failure, std::ostream* out) { *out << failure.name; }
-
-class EncodeStartFailureTest : public EncodeTest, public testing::WithParamInterface<EncoderFailureCase> {};
+class EncodeStartFailureTest : public EncodeTest, public testing::WithParamInterface<StartFailureCase> {};
 
 // Nothing dropped on failure: each item whose encoder could not start stays, with one message
 // each; the window comes back.
@@ -261,15 +252,8 @@ TEST_P(EncodeStartFailureTest, ShowsTheLaunchersTextForEachItemAndKeepsThem)
     EXPECT_FALSE(std::filesystem::exists(folder + "ran"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encoders, EncodeStartFailureTest,
-    testing::Values(EncoderFailureCase{"Missing", "", 0, "Fichier non trouvé"},
-                    EncoderFailureCase{"NoRunBit", "#!/bin/sh\n: > ran\n", 0644,
-                                       "Tentative de liaison dynamique à une tâche, ou erreur de partage, ou "
-                                       "erreur de protection réseau"},
-                    EncoderFailureCase{"NotAProgram", "just some text\n", 0755,
-                                       "Échec du démarrage (erreur système 193)"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Encoders, EncodeStartFailureTest, StartFailures,
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(EncodeTest, AMissingEncoderFolderKeepsTheItemsAndTheCurrentFolder)
 {

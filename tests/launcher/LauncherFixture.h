@@ -56,3 +56,21 @@ inline const auto AwkwardTexts = testing::Values(
     AwkwardCase{"QuoteAfterBackslash", "a\\\"b"}, AwkwardCase{"CommandSubstitution", "$(id)"},
     AwkwardCase{"Semicolon", "a;b"}, AwkwardCase{"Star", "*"}, AwkwardCase{"Newline", "a\nb"},
     AwkwardCase{"LeadingDash", "-rf"}, AwkwardCase{"NotUtf8", "\xff\xfe"}, AwkwardCase{"Tab", "a\tb"});
+
+// A tool that cannot start, as the stand-in's file (its text, "" for none, and its mode) and the
+// launcher's text for it; the same for the player and the encoder.
+struct StartFailureCase {
+    const char* name;
+    std::string script;
+    mode_t mode;
+    const char* message;
+};
+
+inline void PrintTo(const StartFailureCase& failure, std::ostream* out) { *out << failure.name; }
+
+inline const auto StartFailures = testing::Values(
+    StartFailureCase{"Missing", "", 0, "Fichier non trouvé"},
+    StartFailureCase{"NoRunBit", "#!/bin/sh\n: > ran\n", 0644,
+                     "Tentative de liaison dynamique à une tâche, ou erreur de partage, ou erreur de protection "
+                     "réseau"},
+    StartFailureCase{"NotAProgram", "just some text\n", 0755, "Échec du démarrage (erreur système 193)"});

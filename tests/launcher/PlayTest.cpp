@@ -104,16 +104,7 @@ TEST_F(PlayTest, ADecoyAtTheFirstWordOfThePlayerFolderIsNeverStarted)
     EXPECT_TRUE(ReadRuns(logs / "decoy").empty());
 }
 
-struct PlayerFailureCase {
-    const char* name;
-    std::string script; // the player's file, "" for none
-    mode_t mode;
-    const char* message;
-};
-
-void PrintTo(const PlayerFailureCase& failure, std::ostream* out) { *out << failure.name; }
-
-class PlayStartFailureTest : public PlayTest, public testing::WithParamInterface<PlayerFailureCase> {};
+class PlayStartFailureTest : public PlayTest, public testing::WithParamInterface<StartFailureCase> {};
 
 // Nothing dropped on failure: the list and its buttons stay as they were.
 TEST_P(PlayStartFailureTest, ShowsTheLaunchersTextAndKeepsTheList)
@@ -137,15 +128,8 @@ TEST_P(PlayStartFailureTest, ShowsTheLaunchersTextAndKeepsTheList)
     EXPECT_FALSE(std::filesystem::exists(folder + "ran"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Players, PlayStartFailureTest,
-    testing::Values(PlayerFailureCase{"Missing", "", 0, "Fichier non trouvé"},
-                    PlayerFailureCase{"NoRunBit", "#!/bin/sh\n: > ran\n", 0644,
-                                      "Tentative de liaison dynamique à une tâche, ou erreur de partage, ou erreur "
-                                      "de protection réseau"},
-                    PlayerFailureCase{"NotAProgram", "just some text\n", 0755,
-                                      "Échec du démarrage (erreur système 193)"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Players, PlayStartFailureTest, StartFailures,
+                         [](const auto& info) { return info.param.name; });
 
 // A quoted first token ends at the next quote, so such a folder cannot be named: nothing starts.
 TEST_F(PlayTest, APlayerFolderWithABlankAndAQuoteStartsNothing)
@@ -245,9 +229,8 @@ TEST_F(PlayTest, AFullDiskLeavesTheEarlierHandOffFileAsItWas)
         Stop();
         _exit(passed ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    const int status = WaitForChild(child);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "the child ended by a signal or ran past its time";
     if (WEXITSTATUS(status) == 2)
         GTEST_SKIP() << "no mount namespace here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "error box, list whole, earlier file unchanged, no file left behind";

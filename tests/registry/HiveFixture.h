@@ -44,16 +44,6 @@ inline std::string RegistryErrorOf(const std::function<void()>& call)
     return "(none)";
 }
 
-
-inline std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::ranges::sort(names);
-    return names;
-}
-
 // What an access that could not open its key does.
 inline void ExpectClosedAccess(TRegistry& registry)
 {

@@ -109,6 +109,7 @@ TEST_F(HiveTest, WriterKilledAtAnyMomentLeavesEveryValueOldOrNew)
         EXPECT_EQ(registry.ReadString("filler"), std::string(200000, 'f'));
     }
     RecordProperty("temporaries_left_by_kills", temporariesLeft);
+    EXPECT_GT(temporariesLeft, 0) << "no kill landed while a new hive was being written";
 }
 
 } // namespace

@@ -15,15 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 mode_t Permissions(const std::string& path)
 {
     struct stat info;
@@ -44,7 +35,7 @@ TEST_F(TextFileWriterTest, TheTargetChangesOnlyWhenCloseHasWrittenItWhole)
     EXPECT_EQ(ReadFile(target), "old\r\n");
     writer.Close();
     EXPECT_EQ(ReadFile(target), "a\r\n" + std::string(3 << 20, 'b') + "\r\n");
-    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"list.m3u"}));
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"list.m3u"}));
 }
 
 TEST_F(TextFileWriterTest, AWriterGoneWithoutCloseLeavesTheTargetAndNoTemporaryFile)
@@ -58,7 +49,7 @@ TEST_F(TextFileWriterTest, AWriterGoneWithoutCloseLeavesTheTargetAndNoTemporaryF
         writer.WriteLine("x");
     }
     EXPECT_EQ(ReadFile(target), "old\r\n");
-    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"list.m3u"}));
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"list.m3u"}));
 }
 
 TEST_F(TextFileWriterTest, TheReplacementKeepsTheTargetsPermissionsAndANewFileFollowsTheUmask)
@@ -83,7 +74,7 @@ TEST_F(TextFileWriterTest, ALinkIsWrittenThroughAndStaysALink)
     writer.Close();
     EXPECT_TRUE(fs::is_symlink(target));
     EXPECT_EQ(ReadFile(real), "new\r\n");
-    EXPECT_EQ(Names(elsewhere.path()), (std::vector<std::string>{"real.m3u"}));
+    EXPECT_EQ(FolderNames(elsewhere.path()), (std::vector<std::string>{"real.m3u"}));
 }
 
 TEST_F(TextFileWriterTest, WhatCannotBeReplacedIsRefusedAndLeftAlone)
@@ -124,7 +115,7 @@ TEST_F(TextFileWriterTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile
         EXPECT_EQ(error.Message(), "Disk full");
     }
     EXPECT_EQ(ReadFile(list), "old\r\n");
-    EXPECT_EQ(Names(small.folder().path()), (std::vector<std::string>{"list.m3u"}));
+    EXPECT_EQ(FolderNames(small.folder().path()), (std::vector<std::string>{"list.m3u"}));
 }
 
 TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)

@@ -2,6 +2,7 @@
 // A folder made for one test and removed with everything in it afterwards.
 
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -24,3 +25,5 @@ private:
 std::string ReadFile(const std::string& path);
 // Replaces a file's bytes.
 void WriteFileOver(const std::string& path, const std::string& bytes);
+// The names in a folder, sorted: to show what was left behind.
+std::vector<std::string> FolderNames(const std::string& folder);

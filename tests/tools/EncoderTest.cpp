@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a folder, to show that no temporary file is left behind.
-std::vector<std::string> NamesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The lines the encoder says, without its name; progress lines aside.
 std::vector<std::string> LinesSaid(const std::string& error)
 {
@@ -63,7 +53,7 @@ TEST_P(EncodesWave, ToAnMp3OfTheSameLengthRateAndTone)
     ToolRun run("l3enc.exe", arguments);
     ASSERT_EQ(run.Finish(), 0) << run.error();
 
-    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"in.wav", "out.mp3"}));
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"in.wav", "out.mp3"}));
     const double expectedBytes = encode.kilobitsPerSecond * 1000 / 8.0 * encode.tone.seconds;
     EXPECT_NEAR(static_cast<double>(fs::file_size(folder / "out.mp3")), expectedBytes, 0.02 * expectedBytes);
     const Decoded sound = Decode(folder / "out.mp3");
@@ -145,7 +135,7 @@ TEST_P(EncoderFailure, SaysWhichInOneLineAndLeavesNoOutput)
     TempDir folder;
     folder.WriteFile("out.mp3", "an existing file");
     failure.prepare(folder);
-    const std::vector<std::string> before = NamesIn(folder.path());
+    const std::vector<std::string> before = FolderNames(folder.path());
     std::vector<std::string> arguments;
     for (const std::string& argument : failure.arguments)
         arguments.push_back(folder / argument);
@@ -156,7 +146,7 @@ TEST_P(EncoderFailure, SaysWhichInOneLineAndLeavesNoOutput)
     const std::vector<std::string> said = LinesSaid(run.error());
     ASSERT_EQ(said.size(), 1u) << run.error();
     EXPECT_EQ(said[0].substr(0, failure.line.size()), failure.line);
-    EXPECT_EQ(NamesIn(folder.path()), before);
+    EXPECT_EQ(FolderNames(folder.path()), before);
     EXPECT_EQ(ReadFile(folder / "out.mp3"), "an existing file");
 }
 
@@ -203,7 +193,7 @@ TEST(EncoderCancel, ByTerminationLeavesNoOutputAndTheExistingFile)
     EXPECT_NE(run.error().find("\nl3enc.exe: cancelled, no output written: " + folder / "out.mp3" + "\n"),
               std::string::npos)
         << run.error();
-    EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"in.wav", "out.mp3"}));
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"in.wav", "out.mp3"}));
     EXPECT_EQ(ReadFile(folder / "out.mp3"), "an existing file");
 }
 
