@@ -9,6 +9,7 @@ void StartUp()
 {
     Application->Initialize();
     Application->setTitle("Olven Sonvale 1.2");
+    Application->setIcon(":/icons/sonvale.png");
     Application->CreateForm(Form1);
     Application->CreateForm(Form3);
     Application->CreateForm(AboutBox);

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/rtl/InOutError.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Application.h"
 
 #include <exception>
@@ -92,6 +93,7 @@ void TForm1::CreateControls()
     ListBox1 = Place(new TListBox(this), 166, 168, 269, 97);
     ListBox1->setColor(clGray);
     ListBox1->setItemHeight(15);
+    Label1->setFocusControl(ListBox1);
 
     BitBtn1 = Place(GlyphButton(this, "ADD", "add.xpm"), 226, 134, 69, 27);
 
@@ -105,6 +107,8 @@ void TForm1::CreateControls()
     Edit1->setColor(clBtnFace);
     Edit1->setFont({"MS Sans Serif", 11, fsRegular, clBlack});
     Edit1->setText("none");
+    SetAccessibleName(Edit1, "Tool folder");
+    playing->setFocusControl(Edit1);
 
     BitBtn3 = Place(GlyphButton(this, "Delete", "delete.xpm"), 366, 134, 69, 27);
 

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/registry/Registry.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Application.h"
 
 TForm3* Form3 = nullptr;
@@ -61,6 +62,7 @@ void TForm3::CreateControls()
     Edit1 = new TEdit(this);
     Edit1->setBounds(240, 6, 165, 21);
     Edit1->setText("-br 128000 -hq");
+    Label1->setFocusControl(Edit1);
 
     Label2 = Caption(this, "Choose output dir for the encoded files:", 8, 34, 163, 11);
     DriveComboBox1 = new TDriveComboBox(this);
@@ -99,6 +101,13 @@ void TForm3::CreateControls()
     DriveComboBox1->setDirList(DirectoryListBox1);
     DriveComboBox2->setDirList(DirectoryListBox2);
     DriveComboBox3->setDirList(DirectoryListBox3);
+    // The captions over the browsers are questions; a listener hears which folder each one sets.
+    SetAccessibleName(DriveComboBox1, "Output drive");
+    SetAccessibleName(DirectoryListBox1, "Output folder");
+    SetAccessibleName(DriveComboBox2, "Winplay3 drive");
+    SetAccessibleName(DirectoryListBox2, "Winplay3 folder");
+    SetAccessibleName(DriveComboBox3, "L3enc drive");
+    SetAccessibleName(DirectoryListBox3, "L3enc folder");
 }
 
 void TForm3::FormCreate(TObject*)

@@ -1,10 +1,12 @@
 #include "platform/vcl/Application.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Form.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStyleFactory>
 
@@ -26,6 +28,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
         ownQtApplication_ = std::make_unique<QApplication>(argc, argv);
     // The program ends by its quit request only, never because its last visible window went.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
     messageQueue_ = std::make_unique<QObject>();
     Application = this;
 }
@@ -50,6 +53,11 @@ void TApplication::Initialize()
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QFont::insertSubstitution("Small Fonts", "Liberation Sans Narrow");
     fontsStart_.join();
+}
+
+void TApplication::setIcon(const std::string& resource)
+{
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(resource)));
 }
 
 void TApplication::AddForm(TForm* form)

@@ -33,6 +33,8 @@ public:
     void Initialize();
     std::string title() const { return title_; }
     void setTitle(const std::string& title) { title_ = title; }
+    // The icon of every window of the program, message boxes included: a picture in the resources.
+    void setIcon(const std::string& resource);
 
     // Creates a form, sets the reference and then runs the form's OnCreate. The first form
     // created is the main form.

@@ -4,6 +4,7 @@
 #include "platform/rtl/FolderContents.h"
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/InOutError.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DriveComboBox.h"
 #include "platform/vcl/FileListBox.h"
@@ -98,7 +99,7 @@ void ShowFolderEntries(QListWidget* list, const std::string& folder, const std::
 TDirectoryListBox::TDirectoryListBox(TWinControl* parent) : TControl(parent, new FolderList)
 {
     auto* folders = static_cast<FolderList*>(list());
-    folders->setAccessibleName("Folders");
+    SetAccessibleName(this, "Folders");
     folders->setUniformItemSizes(true);
     folders->setItemDelegate(new FolderEntryDelegate(folders));
     folders->onEnter = [this](int row) { EnterEntry(row); };

@@ -1,6 +1,7 @@
 #include "platform/vcl/DriveComboBox.h"
 
 #include "platform/rtl/CurrentFolder.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComboEntries.h"
 #include "platform/vcl/DirectoryListBox.h"
@@ -43,7 +44,7 @@ void ListDrives(QComboBox* combo)
 
 TDriveComboBox::TDriveComboBox(TWinControl* parent) : TControl(parent, new DriveList)
 {
-    combo()->setAccessibleName("Drive");
+    SetAccessibleName(this, "Drive");
     ListDrives(combo());
     ShowDriveOf(CurrentFolderOrRoot());
     static_cast<DriveList*>(combo())->onDropDown = [this] {

@@ -4,13 +4,14 @@
 #include "platform/rtl/FileMask.h"
 #include "platform/rtl/FolderContents.h"
 #include "platform/rtl/FolderPath.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/LetterCase.h"
 
 #include <QListView>
 
 TFileListBox::TFileListBox(TWinControl* parent) : TCustomListBox(parent)
 {
-    view()->setAccessibleName("Files");
+    SetAccessibleName(this, "Files");
     // The folder is read when a folder browser or a mask first needs it.
     directory_ = CurrentFolderOrRoot();
 }

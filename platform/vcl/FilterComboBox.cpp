@@ -1,5 +1,6 @@
 #include "platform/vcl/FilterComboBox.h"
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComboEntries.h"
 #include "platform/vcl/FileListBox.h"
@@ -7,7 +8,7 @@
 
 TFilterComboBox::TFilterComboBox(TWinControl* parent) : TControl(parent, new Combo)
 {
-    combo()->setAccessibleName("File type");
+    SetAccessibleName(this, "File type");
     setFixedCaptions(); // the program's own descriptions
     setFilter("All files (*.*)|*.*");
     QObject::connect(combo(), &QComboBox::activated, combo(), [this](int index) { SelectEntry(index); });

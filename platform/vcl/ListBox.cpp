@@ -1,5 +1,6 @@
 #include "platform/vcl/ListBox.h"
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/RowHeight.h"
 
 #include <QApplication>
@@ -141,4 +142,4 @@ void TCustomListBox::DblClickItem(int index)
                 Qt::NoModifier);
 }
 
-TListBox::TListBox(TWinControl* parent) : TCustomListBox(parent) { view()->setAccessibleName("List"); }
+TListBox::TListBox(TWinControl* parent) : TCustomListBox(parent) { SetAccessibleName(this, "List"); }

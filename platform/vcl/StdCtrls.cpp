@@ -1,5 +1,6 @@
 #include "platform/vcl/StdCtrls.h"
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Reachable.h"
 #include "platform/vcl/ShownText.h"
 
@@ -42,6 +43,8 @@ void TLabel::setCaption(const std::string& caption)
 {
     caption_ = caption;
     label()->setText(ShownText(caption));
+    if (focusControl_)
+        LabelCaptionChanged(focusControl_, caption);
     if (autoSize_)
         label()->resize(label()->sizeHint());
 }
@@ -49,6 +52,13 @@ void TLabel::setCaption(const std::string& caption)
 void TLabel::setAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
 void TLabel::setWordWrap(bool wordWrap) { label()->setWordWrap(wordWrap); }
+
+void TLabel::setFocusControl(TControl* control)
+{
+    focusControl_ = control;
+    label()->setBuddy(control->widget());
+    LabelCaptionChanged(control, caption_);
+}
 
 TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit)
 {

@@ -16,10 +16,13 @@ public:
     // An auto-sized label takes the size of its text whenever the text changes.
     void setAutoSize(bool autoSize);
     void setWordWrap(bool wordWrap);
+    // The control the label describes: its caption names the control for a screen reader.
+    void setFocusControl(TControl* control);
 
 private:
     QLabel* label() const;
     std::string caption_;
+    TControl* focusControl_ = nullptr;
     bool autoSize_ = true;
 };
 

@@ -1,5 +1,6 @@
 #include "tools/l3enc/ProgressWindow.h"
 
+#include "tools/common/ToolWindow.h"
 #include "tools/l3enc/CancelSignals.h"
 
 #include <QCloseEvent>
@@ -9,6 +10,7 @@
 ProgressWindow::ProgressWindow(Mp3Encoder& encoder, const QString& name)
     : encoder_(encoder), name_(name), cancel_(QStringLiteral("Cancel"))
 {
+    ShowAsToolWindow(this);
     setWindowTitle(QStringLiteral("l3enc - ") + name);
     bar_.setRange(0, 1000);
     bar_.setTextVisible(true);

@@ -1,5 +1,7 @@
 #include "tools/winplay3/PlayerWindow.h"
 
+#include "tools/common/ToolWindow.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,6 +25,9 @@ PlayerWindow::PlayerWindow(PlayList list, bool quitAtEnd)
       previous_(QStringLiteral("Previous")), next_(QStringLiteral("Next")), position_(Qt::Horizontal),
       time_(QStringLiteral("0:00 / 0:00"))
 {
+    ShowAsToolWindow(this);
+    entries_.setAccessibleName(QStringLiteral("Entries"));
+    position_.setAccessibleName(QStringLiteral("Position"));
     setWindowTitle(QStringLiteral("winplay3"));
     for (int i = 0; i < list_.count(); ++i) {
         entries_.addItem(QString());
