@@ -1,8 +1,12 @@
 #!/bin/sh
 # Installs the build under a fresh prefix and checks what a user gets: the program in bin, the
-# two tools together in a folder of their own, the desktop entry naming both, and its icon.
+# two tools together in a folder of their own, the desktop entry, its icon as drawn and at three
+# sizes, the software-centre description, every manual page; and that the uninstall steps of the
+# README take all of it away again.
 set -eu
 BUILD=$1
+SOURCE=$2
+id=org.example.sonvale
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -14,13 +18,31 @@ for program in bin/sonvale libexec/sonvale/l3enc.exe libexec/sonvale/winplay3.ex
 done
 [ "$(ls "$prefix/libexec/sonvale")" = "$(printf 'l3enc.exe\nwinplay3.exe')" ] ||
     fail "the tools' folder holds more than the tools: $(ls "$prefix/libexec/sonvale")"
-entry="$prefix/share/applications/sonvale.desktop"
+entry="$prefix/share/applications/$id.desktop"
 grep -qx 'Exec=sonvale' "$entry" || fail "the desktop entry does not start sonvale"
-grep -qx 'Icon=sonvale' "$entry" || fail "the desktop entry names no icon"
-grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/sonvale.svg" || fail "no icon installed"
+grep -qx "Icon=$id" "$entry" || fail "the desktop entry names no icon"
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no icon installed"
+for size in 48 128 256; do
+    png="$prefix/share/icons/hicolor/${size}x$size/apps/$id.png"
+    [ -f "$png" ] || fail "no $size px icon installed"
+    # A PNG's width and height are the big-endian numbers after its signature and chunk head.
+    [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ')" = " $size $size" ] ||
+        fail "the $size px icon is not $size by $size"
+done
+grep -q "<id>$id</id>" "$prefix/share/metainfo/$id.metainfo.xml" || fail "no metainfo installed"
+for page in "$SOURCE"/docs/man/*.1; do
+    [ -f "$prefix/share/man/man1/${page##*/}" ] || fail "manual page not installed: ${page##*/}"
+done
+[ -f "$prefix/share/man/man1/sonvale.1" ] || fail "no sonvale.1 installed"
 
 # The installed tools run from there (no build tree needed).
 status=0
 "$prefix/libexec/sonvale/l3enc.exe" 2>"$prefix/said" || status=$?
 [ "$status" -eq 2 ] && grep -q '^l3enc.exe: usage:' "$prefix/said" || fail "the installed l3enc.exe does not run"
+rm "$prefix/said"
+
+# Uninstalling as the README says leaves only folders.
+xargs rm <"$BUILD/install_manifest.txt"
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || fail "left after the uninstall: $left"
 echo "installed layout as expected"

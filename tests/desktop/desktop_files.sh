@@ -1,0 +1,27 @@
+#!/bin/sh
+# The desktop entry and the software-centre description as a desktop and a software centre read
+# them: both valid, and naming one another and the same id.
+set -eu
+SOURCE=$1
+BUILD=$2
+id=org.example.sonvale
+entry="$SOURCE/data/$id.desktop"
+metainfo="$BUILD/data/$id.metainfo.xml"
+fail() { echo "$1" >&2; exit 1; }
+
+said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
+[ -z "$said" ] || fail "desktop-file-validate: $said"
+said=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1) || fail "appstreamcli: $said"
+! printf '%s\n' "$said" | grep -q '^[EW]:' || fail "appstreamcli: $said"
+
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches no $id.desktop"
+grep -qx "Icon=$id" "$entry" || fail "the desktop entry's icon is not $id"
+version=$("$BUILD/app/sonvale" --version | cut -d' ' -f2)
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+# Each screenshot is one of the README's pictures.
+for picture in $(sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$metainfo"); do
+    [ -f "$SOURCE/docs/$picture" ] || fail "no docs/$picture for the screenshot"
+    grep -q "(docs/$picture)" "$SOURCE/README.md" || fail "the README does not show docs/$picture"
+done
+echo "desktop entry and metainfo valid"
