@@ -124,7 +124,7 @@ void Choose(const Accessible& application, const std::string& item)
     ASSERT_TRUE(window);
     const Accessible command = Named(window, ATSPI_ROLE_MENU_ITEM, item);
     ASSERT_TRUE(command) << item;
-    EXPECT_TRUE(command.Do("Press") || command.Do("click")) << item << " has no press action";
+    EXPECT_TRUE(command.Do("Press")) << item << " has no press action";
 }
 
 struct Files {

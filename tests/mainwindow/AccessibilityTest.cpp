@@ -52,14 +52,14 @@ TEST_F(AccessibilityTest, EveryControlIsAnnouncedWithItsRoleNameAndState)
         {Form1->LabelEffect1, QAccessible::StaticText, "Olven Productions"},
         {Form1->Label1, QAccessible::StaticText, "LIST:"},
         {Form1->TabSet1, QAccessible::PageTabList, "MP3 PLAY Mode"},
-        // On Linux a combo box is named by the entry it shows.
-        {Form1->DriveComboBox1, QAccessible::ComboBox, Form1->DriveComboBox1->drive()},
+        {Form1->DriveComboBox1, QAccessible::ComboBox, "Drive"},
         {Form1->DirectoryListBox1, QAccessible::List, "Folders"},
-        {Form1->ListBox1, QAccessible::List, "List"},
+        {Form1->ListBox1, QAccessible::List, "LIST:"},
         {Form1->BitBtn1, QAccessible::Button, "ADD"},
-        {Form1->FilterComboBox1, QAccessible::ComboBox, "MP3 files (*.mp3)"},
+        {Form1->FilterComboBox1, QAccessible::ComboBox, "File type"},
         {Form1->play, QAccessible::Button, "PLAY"},
-        {Form1->Edit1, QAccessible::EditableText, ""},
+        // The caption over it is empty until a mode names the tool.
+        {Form1->Edit1, QAccessible::EditableText, "Tool folder"},
         {Form1->BitBtn3, QAccessible::Button, "Delete"},
         {Form1->FileListBox1, QAccessible::List, "Files"},
         {Form1->encode, QAccessible::Button, "Encode"},
@@ -71,6 +71,9 @@ TEST_F(AccessibilityTest, EveryControlIsAnnouncedWithItsRoleNameAndState)
         EXPECT_EQ(Name(control.control), control.name);
     }
     EXPECT_EQ(Accessible(Form1->Edit1)->text(QAccessible::Value).toStdString(), "/opt/wp3/");
+    // A combo box's entry is its value, not its name.
+    EXPECT_EQ(Accessible(Form1->DriveComboBox1)->text(QAccessible::Value).toStdString(), Form1->DriveComboBox1->drive());
+    EXPECT_EQ(Accessible(Form1->FilterComboBox1)->text(QAccessible::Value).toStdString(), "MP3 files (*.mp3)");
     EXPECT_TRUE(Accessible(Form1->Edit1)->state().readOnly);
     EXPECT_TRUE(Accessible(Form1->BitBtn1)->state().disabled);
     EXPECT_TRUE(Accessible(Form1->encode)->state().invisible);
@@ -79,6 +82,9 @@ TEST_F(AccessibilityTest, EveryControlIsAnnouncedWithItsRoleNameAndState)
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1->widget());
     EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "Olven Sonvale v1.2");
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form3->widget())->role(), QAccessible::Dialog);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(AboutBox->widget())->role(), QAccessible::Dialog);
     QAccessibleInterface* menuBar = nullptr;
     for (int index = 0; index < window->childCount(); ++index) {
         if (window->child(index)->role() == QAccessible::MenuBar)
@@ -97,6 +103,20 @@ TEST_F(AccessibilityTest, EveryControlIsAnnouncedWithItsRoleNameAndState)
     QAccessibleInterface* tabs = Accessible(Form1->TabSet1);
     EXPECT_EQ(ChildNames(tabs, QAccessible::PageTab),
               (std::vector<std::string>{"MP3 PLAY Mode", "Multi-Media PLAY Mode", "MP3 ENCODE Mode"}));
+}
+
+// The edit takes the caption over it as its name while the caption shows text, and its plain name
+// again when the caption is emptied.
+TEST_F(AccessibilityTest, TheToolFolderIsNamedByTheCaptionOverItWhileThatShowsText)
+{
+    Start();
+    Form1->Show();
+    Form1->TabSet1->ClickTab(2);
+    EXPECT_EQ(Name(Form1->Edit1), "L3enc location:");
+    Form1->TabSet1->ClickTab(1);
+    EXPECT_EQ(Name(Form1->Edit1), "Tool folder");
+    Form1->TabSet1->ClickTab(0);
+    EXPECT_EQ(Name(Form1->Edit1), "Winplay location:");
 }
 
 } // namespace
