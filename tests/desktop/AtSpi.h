@@ -13,7 +13,10 @@ class Accessible {
 public:
     Accessible() = default;
     explicit Accessible(AtspiAccessible* object) : object_(object) {} // takes the reference
-    Accessible(const Accessible& other) : object_(other.object_ ? static_cast<AtspiAccessible*>(g_object_ref(other.object_)) : nullptr) {}
+    Accessible(const Accessible& other)
+        : object_(other.object_ ? static_cast<AtspiAccessible*>(g_object_ref(other.object_)) : nullptr)
+    {
+    }
     Accessible& operator=(Accessible other)
     {
         std::swap(object_, other.object_);

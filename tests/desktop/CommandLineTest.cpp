@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"HelpBeforeAnUnknownOption", {"--help", "--frobnicate"}, 0, {"Usage: sonvale [OPTION]"}, {}},
         CommandLineCase{"UnknownOption", {"--frobnicate"}, 2, {}, {"sonvale: unknown option '--frobnicate'", Hint}},
         CommandLineCase{"UnknownShortOption", {"-h"}, 2, {}, {"sonvale: unknown option '-h'", Hint}},
-        CommandLineCase{"UnknownOptionBeforeHelp", {"--versions", "--help"}, 2, {}, {"sonvale: unknown option '--versions'", Hint}},
+        CommandLineCase{"UnknownOptionBeforeHelp", {"--versions", "--help"}, 2, {},
+                        {"sonvale: unknown option '--versions'", Hint}},
         // The window opens no file named on the command line: a list file is loaded from the menu.
         CommandLineCase{"FileArgument", {"list.m3u"}, 2, {}, {"sonvale: unexpected argument 'list.m3u'", Hint}},
         CommandLineCase{"QtOption", {"-platform", "offscreen"}, 2, {}, {"sonvale: unknown option '-platform'", Hint}}),

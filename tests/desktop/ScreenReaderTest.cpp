@@ -150,23 +150,28 @@ class ScreenReaderTest : public testing::TestWithParam<WindowCase> {
 protected:
     static void SetUpTestSuite()
     {
-        unavailable_ = session_.Start();
-        if (unavailable_.empty())
-            unavailable_ = ConnectToAccessibilityBus();
+        sessionFault_ = session_.Start();
+        if (sessionFault_.empty())
+            busFault_ = ConnectToAccessibilityBus();
     }
     static void TearDownTestSuite() { session_.Stop(); }
 
     static DesktopSession session_;
-    static std::string unavailable_;
+    static std::string sessionFault_;
+    static std::string busFault_;
 };
 
 DesktopSession ScreenReaderTest::session_;
-std::string ScreenReaderTest::unavailable_;
+std::string ScreenReaderTest::sessionFault_;
+std::string ScreenReaderTest::busFault_;
 
 TEST_P(ScreenReaderTest, WindowHasItsRoleAndEveryInputControlADistinctName)
 {
-    if (!unavailable_.empty())
-        GTEST_SKIP() << "no accessibility bus: " << unavailable_;
+    // The X server and the session bus are the test's own and must start; the accessibility bus
+    // comes from the machine's at-spi2-core.
+    ASSERT_EQ(sessionFault_, "");
+    if (!busFault_.empty())
+        GTEST_SKIP() << "no accessibility bus: " << busFault_;
     const WindowCase& c = GetParam();
     Files files;
     files.folder.WriteFile("Music/Morning.mp3", "");

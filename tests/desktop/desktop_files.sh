@@ -15,7 +15,8 @@ said=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1) ||
 ! printf '%s\n' "$said" | grep -q '^[EW]:' || fail "appstreamcli: $said"
 
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo launches no $id.desktop"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo launches no $id.desktop"
 grep -qx "Icon=$id" "$entry" || fail "the desktop entry's icon is not $id"
 version=$("$BUILD/app/sonvale" --version | cut -d' ' -f2)
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"

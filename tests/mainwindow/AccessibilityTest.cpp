@@ -72,7 +72,8 @@ TEST_F(AccessibilityTest, EveryControlIsAnnouncedWithItsRoleNameAndState)
     }
     EXPECT_EQ(Accessible(Form1->Edit1)->text(QAccessible::Value).toStdString(), "/opt/wp3/");
     // A combo box's entry is its value, not its name.
-    EXPECT_EQ(Accessible(Form1->DriveComboBox1)->text(QAccessible::Value).toStdString(), Form1->DriveComboBox1->drive());
+    EXPECT_EQ(Accessible(Form1->DriveComboBox1)->text(QAccessible::Value).toStdString(),
+              Form1->DriveComboBox1->drive());
     EXPECT_EQ(Accessible(Form1->FilterComboBox1)->text(QAccessible::Value).toStdString(), "MP3 files (*.mp3)");
     EXPECT_TRUE(Accessible(Form1->Edit1)->state().readOnly);
     EXPECT_TRUE(Accessible(Form1->BitBtn1)->state().disabled);
