@@ -1,5 +1,6 @@
 #include "dialogs/Unit3.h"
 
+#include "app/SettingDefaults.h"
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/registry/Registry.h"
@@ -108,9 +109,9 @@ void TForm3::FormCreate(TObject*)
     const std::string encpara = Reg.ReadString("encpara");
     if (!encpara.empty())
         Edit1->setText(encpara);
-    MoveBrowserTo(DirectoryListBox1, Reg.ReadString("encdir"));
-    MoveBrowserTo(DirectoryListBox2, Reg.ReadString("location"));
-    MoveBrowserTo(DirectoryListBox3, Reg.ReadString("locenc"));
+    MoveBrowserTo(DirectoryListBox1, ReadSetting(Reg, "encdir"));
+    MoveBrowserTo(DirectoryListBox2, ReadSetting(Reg, "location"));
+    MoveBrowserTo(DirectoryListBox3, ReadSetting(Reg, "locenc"));
     Reg.CloseKey();
 }
 
@@ -123,6 +124,7 @@ void TForm3::Button1Click(TObject*)
     Reg.WriteString("location", WithTrailingSeparator(DirectoryListBox2->directory()));
     Reg.WriteString("locenc", WithTrailingSeparator(DirectoryListBox3->directory()));
     Reg.CloseKey();
+    Form1->ToolFoldersStored();
     Hide();
     Form1->Show();
 }
