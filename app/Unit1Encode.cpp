@@ -1,6 +1,7 @@
 // Encode mode's Encode: each list item is encoded by the outside encoder, one run after another.
 
 #include "app/EncoderStatus.h"
+#include "app/OutputName.h"
 #include "app/PathArgument.h"
 #include "app/SettingDefaults.h"
 #include "app/Settings.h"
@@ -9,40 +10,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Application.h"
 
-#include <algorithm>
-#include <optional>
-
-namespace {
-
-// The item's last "/" and what follows it, up to the first dot after it, eight characters at
-// most in all; an item without a "/" is taken as if it began with one.
-std::string NamePart(const std::string& item)
-{
-    const size_t slash = item.find_last_of('/');
-    const std::string name = slash == std::string::npos ? "/" + item : item.substr(slash);
-    return name.substr(0, std::min(name.find('.'), size_t{8}));
-}
-
-// The output path, numbered while a file of that name exists: the number goes into the name
-// part's last character, and from 10 on its first digit into the one before. Numbering
-// exhausted: a name part too short for the next number, or 0 to 99 all taken, gives none.
-std::optional<std::string> FreeOutputPath(const std::string& outputFolder, const std::string& item)
-{
-    const std::string name = NamePart(item);
-    std::string path = outputFolder + name + ".mp3";
-    const size_t last = outputFolder.size() + name.size() - 1;
-    const int numbers = name.size() >= 3 ? 100 : name.size() == 2 ? 10 : 0;
-    for (int N = 0; FileExists(path); ++N) {
-        if (N == numbers)
-            return std::nullopt;
-        if (N >= 10)
-            path[last - 1] = static_cast<char>('0' + N / 10);
-        path[last] = static_cast<char>('0' + N % 10);
-    }
-    return path;
-}
-
-} // namespace
 
 void TForm1::encodeClick(TObject*)
 {

@@ -114,11 +114,12 @@ class EncodeAwkwardPathTest : public EncodeTest, public testing::WithParamInterf
 
 // Quoting: input and output reach the encoder each as one argument, byte for byte, from an
 // input folder, file name and output folder that all hold the text; the encoder's folder holds
-// it too, and is the program's folder and current folder as it is.
+// it too, and is the program's folder and current folder as it is, unless it holds a quote,
+// which no program name on a command line can (PlayTest shows that refused).
 TEST_P(EncodeAwkwardPathTest, TheEncoderGetsEachPathExactly)
 {
     const std::string text = GetParam().text;
-    const std::string encoder = start / ("enc" + text);
+    const std::string encoder = start / ("enc" + (text.find('"') == std::string::npos ? text : ""));
     WriteTool(encoder + "/l3enc.exe", log);
     const std::string out = start / ("out " + text) + "/";
     std::filesystem::create_directories(out);
@@ -192,7 +193,7 @@ TEST_P(OutputNameTest, TheOutputNameIsDerivedAndNumberedByTheRule)
     if (GetParam().output.empty()) {
         EXPECT_TRUE(runs.empty());
         EXPECT_EQ(Messages(),
-                  std::vector<std::string>{"Not encoded, every numbered output name is taken: " + GetParam().item});
+                  std::vector<std::string>{"Not encoded:\n" + GetParam().item + ": every numbered output name is taken"});
         EXPECT_EQ(List(), std::vector<std::string>{GetParam().item});
         EXPECT_TRUE(Form1->encode->enabled()) << "the item can be encoded again";
     } else {
@@ -228,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class EncodeStartFailureTest : public EncodeTest, public testing::WithParamInterface<StartFailureCase> {};
 
-// Nothing dropped on failure: each item whose encoder could not start stays, with one message
-// each; the window comes back.
+// Nothing dropped on failure: each item whose encoder could not start stays, and one message
+// names them with the launcher's text; the window comes back.
 TEST_P(EncodeStartFailureTest, ShowsTheLaunchersTextForEachItemAndKeepsThem)
 {
     const std::string folder = start / "encoder dir/";
@@ -244,7 +245,8 @@ TEST_P(EncodeStartFailureTest, ShowsTheLaunchersTextForEachItemAndKeepsThem)
     VisibilityRecorder window(Form1->widget(), log);
     Form1->encode->Click();
     EXPECT_EQ(window.changes, (Changes{{"hidden", 0}, {"shown", 0}}));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{GetParam().message, GetParam().message}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n/w/a.wav: " + std::string(GetParam().message) +
+                                                   "\n/w/b.wav: " + GetParam().message});
     EXPECT_EQ(List(), (std::vector<std::string>{"/w/a.wav", "/w/b.wav"}));
     EXPECT_TRUE(Form1->encode->enabled());
     EXPECT_FALSE(Form1->BitBtn3->enabled());
@@ -262,7 +264,7 @@ TEST_F(EncodeTest, AMissingEncoderFolderKeepsTheItemsAndTheCurrentFolder)
     const auto before = std::filesystem::current_path();
     SetList({"/w/a.wav"});
     Form1->encode->Click();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"File not found"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n/w/a.wav: File not found"});
     EXPECT_EQ(List(), std::vector<std::string>{"/w/a.wav"});
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_TRUE(Form1->visible());
@@ -279,7 +281,7 @@ TEST_F(EncodeTest, AnEncoderFolderThatCannotBeEnteredKeepsTheItems)
         Application->clearMessageBoxes();
         SetList({"/w/a.wav"});
         Form1->encode->Click();
-        return MessageBoxes().size() == 1 && MessageBoxes()[0].text == "File access denied" &&
+        return MessageBoxes().size() == 1 && MessageBoxes()[0].text == "Not encoded:\n/w/a.wav: File access denied" &&
                List() == std::vector<std::string>{"/w/a.wav"} && Form1->visible();
     }));
     EXPECT_TRUE(ReadRuns(log).empty());
@@ -301,6 +303,7 @@ TEST_F(EncodeTest, OnlyTheItemsThatRanLeaveTheList)
 
 TEST_F(EncodeTest, WithoutAnEncoderFolderThePressShowsTheOptionsDialog)
 {
+    StoreNoToolFolders();
     Start();
     Form1->TabSet1->ClickTab(2);
     ASSERT_FALSE(Form1->ToolLocated);
@@ -312,7 +315,7 @@ TEST_F(EncodeTest, WithoutAnEncoderFolderThePressShowsTheOptionsDialog)
     EXPECT_TRUE(Form3->visible());
     EXPECT_TRUE(Form1->visible());
     EXPECT_EQ(List(), std::vector<std::string>{"/w/a.wav"});
-    EXPECT_TRUE(Form1->ToolLocated);
+    EXPECT_FALSE(Form1->ToolLocated) << "an empty folder is never a located tool";
     EXPECT_FALSE(Form1->encode->enabled());
     EXPECT_FALSE(Form1->BitBtn3->enabled());
     EXPECT_TRUE(Messages().empty());
