@@ -180,6 +180,21 @@ std::vector<std::string> Taken(const std::string& first, int from, int to, const
     return names;
 }
 
+// The names of stem followed by each number from..to in its last characters (one per digit),
+// after first; stem is given as its characters, so a UTF-8 one is cut by characters.
+std::vector<std::string> TakenNames(const std::string& first, int from, int to, const std::vector<std::string>& stem)
+{
+    std::vector<std::string> names{first};
+    for (int n = from; n <= to; ++n) {
+        const std::string digits = std::to_string(n);
+        std::string name = "/";
+        for (size_t c = 0; c + digits.size() < stem.size(); ++c)
+            name += stem[c];
+        names.push_back(name + digits + ".mp3");
+    }
+    return names;
+}
+
 class OutputNameTest : public EncodeTest, public testing::WithParamInterface<NameCase> {};
 
 TEST_P(OutputNameTest, TheOutputNameIsDerivedAndNumberedByTheRule)
@@ -224,7 +239,21 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"OneCharacterExhaustedAfterNine", "/w/a.wav", Taken("/a.mp3", 0, 9, "0"), ""},
                     NameCase{"EmptyItemFree", "", {}, "/.mp3"},
                     NameCase{"EmptyItemTaken", "", {"/.mp3"}, ""},
-                    NameCase{"FolderItemTaken", "/w/", {"/.mp3"}, ""}),
+                    NameCase{"FolderItemTaken", "/w/", {"/.mp3"}, ""},
+                    NameCase{"Utf8SevenCharacters", "/w/uni-\u00e9\u4e2d\u6587\U0001f3b5.wav", {},
+                             "/uni-\u00e9\u4e2d\u6587.mp3"},
+                    NameCase{"Utf8FourByteCharacters", "/w/ab\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5.wav",
+                             {}, "/ab\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5.mp3"},
+                    NameCase{"Utf8DigitReplacesACharacter", "/w/uni-\u00e9\u4e2d\u6587.wav",
+                             {"/uni-\u00e9\u4e2d\u6587.mp3"}, "/uni-\u00e9\u4e2d0.mp3"},
+                    NameCase{"Utf8TwoDigitsReplaceTwoCharacters", "/w/uni-\u00e9\u4e2d\u6587.wav",
+                             TakenNames("/uni-\u00e9\u4e2d\u6587.mp3", 0, 9, {"u", "n", "i", "-", "\u00e9", "\u4e2d", "0"}),
+                             "/uni-\u00e910.mp3"},
+                    NameCase{"Utf8TwoCharactersNumbered", "/w/\U0001f3b5\U0001f3b5.wav",
+                             TakenNames("/\U0001f3b5\U0001f3b5.mp3", 0, 3, {"\U0001f3b5", "0"}), "/\U0001f3b54.mp3"},
+                    NameCase{"NotUtf8CountedInBytes", "/w/\xff\xfe" "abcdefg.wav", {}, "/\xff\xfe" "abcde.mp3"},
+                    NameCase{"BrokenUtf8CountedInBytes", "/w/\u00e9\xff" "abcdef.wav", {}, "/\u00e9\xff" "abcd.mp3"},
+                    NameCase{"CutUtf8SequenceCountedInBytes", "/w/abcdef\xe4\xb8.wav", {}, "/abcdef\xe4.mp3"}),
     [](const auto& info) { return info.param.name; });
 
 class EncodeStartFailureTest : public EncodeTest, public testing::WithParamInterface<StartFailureCase> {};
