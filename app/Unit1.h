@@ -97,6 +97,12 @@ public:
 
 private:
     void CreateControls();
+    void CreateDecorations();
+    void CreateFolderBrowser();
+    void CreateList();
+    void CreateToolFolderLine();
+    void CreateModeTabs();
+    void CreateInvisibleParts();
     void CreateMenu();
     void ConnectEvents();
     void LinkFileList();
