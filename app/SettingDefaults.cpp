@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string WithTrailingSeparator(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 std::string ProgramFolder()
 {
     char path[PATH_MAX];
@@ -62,6 +55,13 @@ bool IsFolder(const std::string& folder) { return folder.starts_with('/') && Dir
 
 } // namespace
 
+std::string StoredFolder(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 std::string OwnToolsFolder()
 {
     const std::string program = ProgramFolder();
@@ -70,7 +70,7 @@ std::string OwnToolsFolder()
     for (const char* tools : {SONVALE_INSTALLED_TOOLS, "../tools"}) {
         const std::string folder = JoinFolder(program, tools);
         if (DirectoryExists(folder))
-            return WithTrailingSeparator(FullFolderPath(folder));
+            return StoredFolder(FullFolderPath(folder));
     }
     return {};
 }
@@ -80,11 +80,11 @@ std::string MusicFolder()
     const char* music = std::getenv("XDG_MUSIC_DIR");
     for (const std::string& folder : {std::string(music ? music : ""), MusicFolderOfUserDirs()}) {
         if (IsFolder(folder))
-            return WithTrailingSeparator(folder);
+            return StoredFolder(folder);
     }
     if (const std::string folder = HomeFolder() + "/Music"; DirectoryExists(folder))
-        return WithTrailingSeparator(folder);
-    return WithTrailingSeparator(HomeFolder());
+        return StoredFolder(folder);
+    return StoredFolder(HomeFolder());
 }
 
 std::string ReadSetting(TRegistry& Reg, const std::string& name)

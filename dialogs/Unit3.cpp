@@ -23,13 +23,6 @@ TLabel* Caption(TWinControl* parent, const std::string& text, int left, int top,
     return label;
 }
 
-std::string WithTrailingSeparator(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 // Options start-up: a stored folder that no longer exists is reported and that browser stays; the
 // other values are still read, so OK never writes back values that were not loaded.
 void MoveBrowserTo(TDirectoryListBox* browser, const std::string& folder)
@@ -119,10 +112,10 @@ void TForm3::Button1Click(TObject*)
 {
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    Reg.WriteString("encdir", WithTrailingSeparator(DirectoryListBox1->directory()));
+    Reg.WriteString("encdir", StoredFolder(DirectoryListBox1->directory()));
     Reg.WriteString("encpara", Edit1->text());
-    Reg.WriteString("location", WithTrailingSeparator(DirectoryListBox2->directory()));
-    Reg.WriteString("locenc", WithTrailingSeparator(DirectoryListBox3->directory()));
+    Reg.WriteString("location", StoredFolder(DirectoryListBox2->directory()));
+    Reg.WriteString("locenc", StoredFolder(DirectoryListBox3->directory()));
     Reg.CloseKey();
     Form1->ToolFoldersStored();
     Hide();
