@@ -10,7 +10,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Application.h"
 
-
 void TForm1::encodeClick(TObject*)
 {
     TRegistry Reg;

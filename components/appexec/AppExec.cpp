@@ -67,8 +67,8 @@ void TAppExec::Execute()
     StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
     StartupInfo.wShowWindow = ShowCommand();
     PROCESS_INFORMATION ProcessInfo;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS,
-                        nullptr, nullptr, &StartupInfo, &ProcessInfo))
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false,
+                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &StartupInfo, &ProcessInfo))
         FailStart(GetLastError());
     // A failed encode is not a success: the exit code of a waited run is kept for the caller.
     if (wait_) {

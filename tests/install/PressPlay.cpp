@@ -36,7 +36,8 @@ Widget* VisibleChild(QWidget* window, Matches matches)
 
 QAbstractItemView* View(QWidget* window, const char* name)
 {
-    return VisibleChild<QAbstractItemView>(window, [&](QAbstractItemView* view) { return view->accessibleName() == name; });
+    return VisibleChild<QAbstractItemView>(window,
+                                           [&](QAbstractItemView* view) { return view->accessibleName() == name; });
 }
 
 void Press(QWidget* window, const char* caption)

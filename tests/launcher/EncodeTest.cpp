@@ -208,7 +208,8 @@ TEST_P(OutputNameTest, TheOutputNameIsDerivedAndNumberedByTheRule)
     if (GetParam().output.empty()) {
         EXPECT_TRUE(runs.empty());
         EXPECT_EQ(Messages(),
-                  std::vector<std::string>{"Not encoded:\n" + GetParam().item + ": every numbered output name is taken"});
+                  std::vector<std::string>{"Not encoded:\n" + GetParam().item +
+                                           ": every numbered output name is taken"});
         EXPECT_EQ(List(), std::vector<std::string>{GetParam().item});
         EXPECT_TRUE(Form1->encode->enabled()) << "the item can be encoded again";
     } else {
@@ -242,12 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"FolderItemTaken", "/w/", {"/.mp3"}, ""},
                     NameCase{"Utf8SevenCharacters", "/w/uni-\u00e9\u4e2d\u6587\U0001f3b5.wav", {},
                              "/uni-\u00e9\u4e2d\u6587.mp3"},
-                    NameCase{"Utf8FourByteCharacters", "/w/ab\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5.wav",
-                             {}, "/ab\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5.mp3"},
+                    NameCase{"Utf8FourByteCharacters",
+                             "/w/ab\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5.wav",
+                             {},
+                             "/ab\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5.mp3"},
                     NameCase{"Utf8DigitReplacesACharacter", "/w/uni-\u00e9\u4e2d\u6587.wav",
                              {"/uni-\u00e9\u4e2d\u6587.mp3"}, "/uni-\u00e9\u4e2d0.mp3"},
                     NameCase{"Utf8TwoDigitsReplaceTwoCharacters", "/w/uni-\u00e9\u4e2d\u6587.wav",
-                             TakenNames("/uni-\u00e9\u4e2d\u6587.mp3", 0, 9, {"u", "n", "i", "-", "\u00e9", "\u4e2d", "0"}),
+                             TakenNames("/uni-\u00e9\u4e2d\u6587.mp3", 0, 9,
+                                        {"u", "n", "i", "-", "\u00e9", "\u4e2d", "0"}),
                              "/uni-\u00e910.mp3"},
                     NameCase{"Utf8TwoCharactersNumbered", "/w/\U0001f3b5\U0001f3b5.wav",
                              TakenNames("/\U0001f3b5\U0001f3b5.mp3", 0, 3, {"\U0001f3b5", "0"}), "/\U0001f3b54.mp3"},

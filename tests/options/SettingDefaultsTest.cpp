@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         MusicCase{"TheEnvironmentFirst", "Tunes", "XDG_MUSIC_DIR=\"$HOME/Songs\"\n", {"Tunes", "Songs", "Music"},
                   "Tunes"},
         MusicCase{"ThenTheUserDirsFile", std::nullopt,
-                  "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Songs\"\n",
+                  "# written by xdg-user-dirs-update\n"
+                  "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Songs\"\n",
                   {"Songs", "Music"}, "Songs"},
         MusicCase{"AFolderThatIsNotThereIsPassedOver", "Gone", "XDG_MUSIC_DIR=\"$HOME/Lost\"\n", {"Music"}, "Music"},
         MusicCase{"ThenMusicInTheHomeFolder", std::nullopt, "", {"Music"}, "Music"},
