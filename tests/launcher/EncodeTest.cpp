@@ -354,7 +354,7 @@ TEST_F(EncodeTest, WithoutAnEncoderFolderThePressShowsTheOptionsDialog)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(EncodeTest, WithoutAnOutputFolderTheOutputIsInTheRoot)
+TEST_F(EncodeTest, AnOutputFolderStoredEmptyPutsTheOutputInTheRoot)
 {
     StartEncodeMode();
     Store("encdir", "");
