@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 
+#include "app/SettingDefaults.h"
 #include "app/Settings.h"
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
@@ -18,7 +19,7 @@ void TForm1::FormCreate(TObject*)
     Application->RunHandler(TRegistry::CheckHive);
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    Edit1->setText(Reg.ReadString("location"));
+    Edit1->setText(ReadSetting(Reg, "location"));
     const std::string last = Reg.ReadString("last");
     Reg.CloseKey();
     MoveBrowserToLastFolder(last);
@@ -70,7 +71,7 @@ void TForm1::Winplay32Click(TObject*)
 {
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    loc->setCaption(Reg.ReadString("location"));
+    loc->setCaption(ReadSetting(Reg, "location"));
     Reg.CloseKey();
 }
 
@@ -78,6 +79,6 @@ void TForm1::L3enc1Click(TObject*)
 {
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    l3loc->setCaption(Reg.ReadString("locenc"));
+    l3loc->setCaption(ReadSetting(Reg, "locenc"));
     Reg.CloseKey();
 }

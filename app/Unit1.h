@@ -92,8 +92,17 @@ public:
     void playClick(TObject* Sender);
     void encodeClick(TObject* Sender);
 
+    // The Options dialog has stored the tool folders.
+    void ToolFoldersStored();
+
 private:
     void CreateControls();
+    void CreateDecorations();
+    void CreateFolderBrowser();
+    void CreateList();
+    void CreateToolFolderLine();
+    void CreateModeTabs();
+    void CreateInvisibleParts();
     void CreateMenu();
     void ConnectEvents();
     void LinkFileList();
@@ -101,12 +110,19 @@ private:
     void EnterMp3PlayMode();
     void EnterMultiMediaPlayMode();
     void EnterEncodeMode();
+    void ReadToolFolder(TRegistry& Reg, const char* value);
     void MoveBrowserToLastFolder(const std::string& folder);
     void LeaveVanishedFolder();
     void SetFileFilter(const std::string& filter);
     bool HandListToPlayer();
+    // How one item's encoding went: why it was not encoded (empty when it was), and whether the
+    // user cancelled it.
+    struct TEncodeOutcome {
+        std::string reason;
+        bool cancelled = false;
+    };
     void EncodeBatch(const std::string& OutputFolder);
-    bool EncodeItem(const std::string& InputPath, const std::string& OutputFolder);
+    TEncodeOutcome EncodeItem(const std::string& InputPath, const std::string& OutputFolder);
 };
 
 extern TForm1* Form1;

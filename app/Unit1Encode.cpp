@@ -1,52 +1,20 @@
 // Encode mode's Encode: each list item is encoded by the outside encoder, one run after another.
 
+#include "app/EncoderStatus.h"
+#include "app/OutputName.h"
 #include "app/PathArgument.h"
+#include "app/SettingDefaults.h"
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "dialogs/Unit3.h"
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Application.h"
 
-#include <algorithm>
-#include <optional>
-
-namespace {
-
-// The item's last "/" and what follows it, up to the first dot after it, eight characters at
-// most in all; an item without a "/" is taken as if it began with one.
-std::string NamePart(const std::string& item)
-{
-    const size_t slash = item.find_last_of('/');
-    const std::string name = slash == std::string::npos ? "/" + item : item.substr(slash);
-    return name.substr(0, std::min(name.find('.'), size_t{8}));
-}
-
-// The output path, numbered while a file of that name exists: the number goes into the name
-// part's last character, and from 10 on its first digit into the one before. Numbering
-// exhausted: a name part too short for the next number, or 0 to 99 all taken, gives none.
-std::optional<std::string> FreeOutputPath(const std::string& outputFolder, const std::string& item)
-{
-    const std::string name = NamePart(item);
-    std::string path = outputFolder + name + ".mp3";
-    const size_t last = outputFolder.size() + name.size() - 1;
-    const int numbers = name.size() >= 3 ? 100 : name.size() == 2 ? 10 : 0;
-    for (int N = 0; FileExists(path); ++N) {
-        if (N == numbers)
-            return std::nullopt;
-        if (N >= 10)
-            path[last - 1] = static_cast<char>('0' + N / 10);
-        path[last] = static_cast<char>('0' + N % 10);
-    }
-    return path;
-}
-
-} // namespace
-
 void TForm1::encodeClick(TObject*)
 {
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    const std::string OutputFolder = Reg.ReadString("encdir");
+    const std::string OutputFolder = ReadSetting(Reg, "encdir");
     Reg.CloseKey();
     AppExec1->setWait(true);
     AppExec1->setChangeDir(true);
@@ -56,7 +24,8 @@ void TForm1::encodeClick(TObject*)
         Form3->Show();
     else
         EncodeBatch(OutputFolder);
-    ToolLocated = true;
+    // An empty tool folder text is never a located tool: the next press shows Options again.
+    ToolLocated = !Edit1->text().empty();
     // Nothing dropped on failure: the items kept can be encoded again.
     encode->setEnabled(batchTaken && ListBox1->items().count() > 0);
     BitBtn3->setEnabled(false);
@@ -64,35 +33,44 @@ void TForm1::encodeClick(TObject*)
 }
 
 // Whole batches: every item is taken, whatever it reads. Nothing dropped on failure: an item
-// whose encoder could not be started, or that has no free output name, stays in the list.
+// that was not encoded (its encoder could not start or failed, or it has no free output name)
+// stays in the list, and one message after the batch says why for each. Cancel stops the batch:
+// the cancelled item and every item after it stay.
 void TForm1::EncodeBatch(const std::string& OutputFolder)
 {
     BatchCount = ListBox1->items().count();
     AppExec1->setExeName(Edit1->text() + "l3enc.exe");
     AppExec1->setExePath(Edit1->text());
     std::vector<std::string> kept;
+    std::string notEncoded;
+    bool cancelled = false;
     for (int i = 0; i < BatchCount; ++i) {
-        if (!EncodeItem(ListBox1->items()[i], OutputFolder))
-            kept.push_back(ListBox1->items()[i]);
+        const std::string& InputPath = ListBox1->items()[i];
+        const TEncodeOutcome outcome =
+            cancelled ? TEncodeOutcome{"not started, the batch was cancelled"} : EncodeItem(InputPath, OutputFolder);
+        if (outcome.reason.empty())
+            continue;
+        cancelled = cancelled || outcome.cancelled;
+        kept.push_back(InputPath);
+        notEncoded += "\n" + InputPath + ": " + outcome.reason;
     }
-    ListBox1->items().Assign(kept); // the items that ran leave the list, in one change
+    ListBox1->items().Assign(kept); // the items encoded leave the list, in one change
+    if (!notEncoded.empty())
+        Application->ShowMessage("Not encoded:" + notEncoded);
 }
 
-bool TForm1::EncodeItem(const std::string& InputPath, const std::string& OutputFolder)
+TForm1::TEncodeOutcome TForm1::EncodeItem(const std::string& InputPath, const std::string& OutputFolder)
 {
     const std::optional<std::string> OutputPath = FreeOutputPath(OutputFolder, InputPath);
-    if (!OutputPath) {
-        Application->ShowMessage("Not encoded, every numbered output name is taken: " + InputPath);
-        return false;
-    }
+    if (!OutputPath)
+        return {"every numbered output name is taken"};
     if (AppExec1->ExeParams().count() > 0)
         AppExec1->ExeParams().Delete(0);
     AppExec1->ExeParams().Add(PathArgument(InputPath) + " " + PathArgument(*OutputPath) + " " + Form3->Edit1->text());
     try {
         AppExec1->Execute();
     } catch (const EAppExec& E) {
-        Application->ShowMessage(E.Message());
-        return false;
+        return {E.Message()};
     }
-    return true;
+    return {EncoderFailureText(AppExec1->ExitCode()), AppExec1->ExitCode() == EncoderCancelled};
 }

@@ -1,5 +1,5 @@
-// The main window's layout: its controls in creation order with their design settings, the menu,
-// and the handlers bound to their events.
+// The main window's layout: its controls by the window's regions with their design settings, the
+// menu, and the handlers bound to their events.
 
 #include "app/Settings.h"
 #include "app/Unit1.h"
@@ -52,7 +52,20 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner)
     ConnectEvents();
 }
 
+// The controls by the window's regions; the bevel first, under everything else.
 void TForm1::CreateControls()
+{
+    CreateDecorations();
+    CreateFolderBrowser();
+    CreateList();
+    CreateToolFolderLine();
+    CreateModeTabs();
+    CreateInvisibleParts();
+    DriveComboBox1->setDirList(DirectoryListBox1);
+    LinkFileList();
+}
+
+void TForm1::CreateDecorations()
 {
     Bevel1 = Place(new TBevel(this), 4, 2, 437, 269);
     Bevel1->setStyle(TBevelStyle::bsRaised);
@@ -68,21 +81,11 @@ void TForm1::CreateControls()
     Banner1->setFont({"Comic Sans MS", 16, fsRegular, clNavy});
     Banner1->setScrollPixels(2);
     Banner1->setScrollInterval(1);
+}
 
-    Label1 = Place(new TLabel(this), 168, 136, 57, 23);
-    Label1->setCaption("LIST:");
-    Label1->setFont({"Comic Sans MS", 16, fsBold | fsItalic, clBlack});
-
-    playing = Place(new TLabel(this), 12, 170, 28, 14);
-    playing->setFont({"Times New Roman", 11, fsRegular, clBlack});
-    playing->setCaption("");
-
-    TabSet1 = Place(new TTabSet(this), 4, 270, 437, 21);
-    TabSet1->setTabs({"MP3 PLAY Mode", "Multi-Media PLAY Mode", "MP3 ENCODE Mode"});
-    TabSet1->setTabIndex(0);
-    TabSet1->setUnselectedColor(clTeal);
-    TabSet1->setFont({"Times New Roman", 11, fsBold, clBlack});
-
+// The drive box and folders on the left; the filter box and the files beside them.
+void TForm1::CreateFolderBrowser()
+{
     DriveComboBox1 = Place(new TDriveComboBox(this), 10, 8, 151, 20);
     DriveComboBox1->setFont({"Times New Roman", 11, fsRegular, clBlack});
 
@@ -90,54 +93,77 @@ void TForm1::CreateControls()
     DirectoryListBox1->setItemHeight(16);
     DirectoryListBox1->setFont({"Times New Roman", 11, fsRegular, clBlack});
 
+    FilterComboBox1 = Place(new TFilterComboBox(this), 166, 8, 151, 21);
+    FilterComboBox1->setFont({"MS Sans Serif", 11, fsRegular, clBlack});
+
+    FileListBox1 = Place(new TFileListBox(this), 166, 30, 269, 97);
+    FileListBox1->setItemHeight(15);
+    FileListBox1->setFont({"Times New Roman", 13, fsRegular, clBlack});
+}
+
+// The list under its caption, and the row of buttons over it: ADD, the action buttons of the
+// three modes at one place, Delete.
+void TForm1::CreateList()
+{
+    Label1 = Place(new TLabel(this), 168, 136, 57, 23);
+    Label1->setCaption("LIST:");
+    Label1->setFont({"Comic Sans MS", 16, fsBold | fsItalic, clBlack});
+
     ListBox1 = Place(new TListBox(this), 166, 168, 269, 97);
     ListBox1->setColor(clGray);
     ListBox1->setItemHeight(15);
     Label1->setFocusControl(ListBox1);
 
     BitBtn1 = Place(GlyphButton(this, "ADD", "add.xpm"), 226, 134, 69, 27);
-
-    FilterComboBox1 = Place(new TFilterComboBox(this), 166, 8, 151, 21);
-    FilterComboBox1->setFont({"MS Sans Serif", 11, fsRegular, clBlack});
-
     play = Place(GlyphButton(this, "PLAY", "play.xpm"), 296, 134, 69, 27);
+    BitBtn3 = Place(GlyphButton(this, "Delete", "delete.xpm"), 366, 134, 69, 27);
+    encode = Place(GlyphButton(this, "Encode", "encode.xpm"), 296, 134, 69, 27);
+    encode->Hide();
+    playmid = Place(GlyphButton(this, "PLAY", "play.xpm"), 296, 134, 69, 27);
+    playmid->Hide();
+}
+
+// The caption over the tool folder, which multimedia play mode uses for what plays.
+void TForm1::CreateToolFolderLine()
+{
+    playing = Place(new TLabel(this), 12, 170, 28, 14);
+    playing->setFont({"Times New Roman", 11, fsRegular, clBlack});
+    playing->setCaption("");
 
     Edit1 = Place(new TEdit(this), 10, 188, 149, 21);
     Edit1->setReadOnly(true);
     Edit1->setColor(clBtnFace);
     Edit1->setFont({"MS Sans Serif", 11, fsRegular, clBlack});
     Edit1->setText("none");
+<<<<<<< HEAD
     SetAccessibleName(Edit1, "Tool folder");
     playing->setFocusControl(Edit1);
+=======
+}
+>>>>>>> app
 
-    BitBtn3 = Place(GlyphButton(this, "Delete", "delete.xpm"), 366, 134, 69, 27);
-
-    FileListBox1 = Place(new TFileListBox(this), 166, 30, 269, 97);
-    FileListBox1->setItemHeight(15);
-    FileListBox1->setFont({"Times New Roman", 13, fsRegular, clBlack});
-
-    encode = Place(GlyphButton(this, "Encode", "encode.xpm"), 296, 134, 69, 27);
-    encode->Hide();
-
-    playmid = Place(GlyphButton(this, "PLAY", "play.xpm"), 296, 134, 69, 27);
-    playmid->Hide();
-
-    Player = new TMediaPlayer(this);
+// The tabs at the foot, and the hidden field that holds the mode the controls are set up for.
+void TForm1::CreateModeTabs()
+{
+    TabSet1 = Place(new TTabSet(this), 4, 270, 437, 21);
+    TabSet1->setTabs({"MP3 PLAY Mode", "Multi-Media PLAY Mode", "MP3 ENCODE Mode"});
+    TabSet1->setTabIndex(0);
+    TabSet1->setUnselectedColor(clTeal);
+    TabSet1->setFont({"Times New Roman", 11, fsBold, clBlack});
 
     Edit2 = Place(new TEdit(this), 316, 8, 23, 23);
     Edit2->setText("0");
     Edit2->Hide();
+}
 
+void TForm1::CreateInvisibleParts()
+{
+    Player = new TMediaPlayer(this);
     OpenDialog1 = new TOpenDialog(this);
     SaveDialog1 = new TSaveDialog(this);
-
     Timer1 = new TTimer(this);
     Timer1->setInterval(2000);
-
     AppExec1 = new TAppExec(this);
-
-    DriveComboBox1->setDirList(DirectoryListBox1);
-    LinkFileList();
 }
 
 // Start-up always finishes: a start folder that can be entered but not listed is reported once,

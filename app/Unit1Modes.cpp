@@ -3,6 +3,7 @@
 // A mode switch always completes: a step that fails is reported and the switch goes on with its
 // other steps, so the tab row, Edit2 and the controls always agree on the mode entered.
 
+#include "app/SettingDefaults.h"
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/registry/Registry.h"
@@ -16,7 +17,7 @@ namespace {
 std::string ReadOrReport(TRegistry& Reg, const char* name)
 {
     std::string text;
-    Application->RunHandler([&] { text = Reg.ReadString(name); });
+    Application->RunHandler([&] { text = ReadSetting(Reg, name); });
     return text;
 }
 
@@ -54,13 +55,10 @@ void TForm1::EnterMp3PlayMode()
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
     Application->RunHandler([&] { WriteLastFolderOfMode(Reg, Edit2->text()); });
-    ToolLocated = false;
-    Edit1->setText(ReadOrReport(Reg, "location"));
+    ReadToolFolder(Reg, "location");
     const std::string last = ReadOrReport(Reg, "last");
     MoveBrowserToLastFolder(last);
     Reg.CloseKey();
-    if (!Edit1->text().empty())
-        ToolLocated = true;
     play->Show();
     encode->Hide();
     play->setEnabled(false);
@@ -110,13 +108,10 @@ void TForm1::EnterEncodeMode()
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
     Application->RunHandler([&] { WriteLastFolderOfMode(Reg, Edit2->text()); });
-    ToolLocated = false;
-    Edit1->setText(ReadOrReport(Reg, "locenc"));
+    ReadToolFolder(Reg, "locenc");
     const std::string lastenc = ReadOrReport(Reg, "lastenc");
     MoveBrowserToLastFolder(lastenc);
     Reg.CloseKey();
-    if (!Edit1->text().empty())
-        ToolLocated = true;
     play->Hide();
     play->setEnabled(false);
     encode->Show();
@@ -126,6 +121,31 @@ void TForm1::EnterEncodeMode()
     BitBtn1->setEnabled(false);
     Edit2->setText("2");
     Edit1->Show();
+}
+
+// The tool folder of the mode entered into Edit1; it counts as known only when there is one.
+void TForm1::ReadToolFolder(TRegistry& Reg, const char* value)
+{
+    ToolLocated = false;
+    Edit1->setText(ReadOrReport(Reg, value));
+    if (!Edit1->text().empty())
+        ToolLocated = true;
+}
+
+// Options OK reaches the main window: the tool folder line is as a switch into the current mode
+// leaves it, and the mode's button is usable again while the list holds items. Multimedia play
+// mode has no tool folder, and its caption line shows what plays: it is left alone.
+void TForm1::ToolFoldersStored()
+{
+    if (Edit2->text() == "1")
+        return;
+    const bool encodeMode = Edit2->text() == "2";
+    playing->setCaption(encodeMode ? "L3enc location:" : "Winplay location:");
+    TRegistry Reg;
+    Reg.OpenKey(SettingsKey, true);
+    ReadToolFolder(Reg, encodeMode ? "locenc" : "location");
+    Reg.CloseKey();
+    (encodeMode ? encode : play)->setEnabled(ListBox1->items().count() > 0);
 }
 
 // A browsed folder that has gone cannot be listed with the new mask: it is reported once, and the

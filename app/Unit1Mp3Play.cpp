@@ -14,10 +14,10 @@ void TForm1::playClick(TObject*)
     if (!ToolLocated) {
         Form3->Show();
     } else if (!HandListToPlayer()) {
-        ToolLocated = true;
         return;
     }
-    ToolLocated = true;
+    // An empty tool folder text is never a located tool: the next press shows Options again.
+    ToolLocated = !Edit1->text().empty();
     play->setEnabled(false);
     BitBtn3->setEnabled(false);
 }

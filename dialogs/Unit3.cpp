@@ -1,5 +1,6 @@
 #include "dialogs/Unit3.h"
 
+#include "app/SettingDefaults.h"
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/registry/Registry.h"
@@ -21,13 +22,6 @@ TLabel* Caption(TWinControl* parent, const std::string& text, int left, int top,
     label->setCaption(text);
     label->setFont(SmallFont);
     return label;
-}
-
-std::string WithTrailingSeparator(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
 }
 
 // Options start-up: a stored folder that no longer exists is reported and that browser stays; the
@@ -117,9 +111,9 @@ void TForm3::FormCreate(TObject*)
     const std::string encpara = Reg.ReadString("encpara");
     if (!encpara.empty())
         Edit1->setText(encpara);
-    MoveBrowserTo(DirectoryListBox1, Reg.ReadString("encdir"));
-    MoveBrowserTo(DirectoryListBox2, Reg.ReadString("location"));
-    MoveBrowserTo(DirectoryListBox3, Reg.ReadString("locenc"));
+    MoveBrowserTo(DirectoryListBox1, ReadSetting(Reg, "encdir"));
+    MoveBrowserTo(DirectoryListBox2, ReadSetting(Reg, "location"));
+    MoveBrowserTo(DirectoryListBox3, ReadSetting(Reg, "locenc"));
     Reg.CloseKey();
 }
 
@@ -127,11 +121,12 @@ void TForm3::Button1Click(TObject*)
 {
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    Reg.WriteString("encdir", WithTrailingSeparator(DirectoryListBox1->directory()));
+    Reg.WriteString("encdir", StoredFolder(DirectoryListBox1->directory()));
     Reg.WriteString("encpara", Edit1->text());
-    Reg.WriteString("location", WithTrailingSeparator(DirectoryListBox2->directory()));
-    Reg.WriteString("locenc", WithTrailingSeparator(DirectoryListBox3->directory()));
+    Reg.WriteString("location", StoredFolder(DirectoryListBox2->directory()));
+    Reg.WriteString("locenc", StoredFolder(DirectoryListBox3->directory()));
     Reg.CloseKey();
+    Form1->ToolFoldersStored();
     Hide();
     Form1->Show();
 }

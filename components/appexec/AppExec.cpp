@@ -1,6 +1,7 @@
 #include "components/appexec/AppExec.h"
 
 #include "platform/rtl/InOutError.h"
+#include "platform/win32/CommandLine.h"
 #include "platform/win32/CreateProcess.h"
 #include "platform/win32/CurrentDirectory.h"
 #include "platform/win32/Handles.h"
@@ -9,25 +10,6 @@
 namespace {
 
 constexpr DWORD ERROR_INVALID_NAME = 123;
-
-// Quoting: the first token ends at the first blank, so a program name holding one (or that
-// would read as an opening quote, or is empty) is quoted. A quoted token ends at the next quote,
-// so a name that needs quotes and holds one cannot be written at all.
-bool NeedsQuotes(const std::string& name)
-{
-    return name.empty() || name.front() == '"' || name.find_first_of(" \t") != std::string::npos;
-}
-
-bool Start(const std::string& exeName, std::string& commandLine, const STARTUPINFOA& StartupInfo,
-           PROCESS_INFORMATION& ProcessInfo)
-{
-    if (NeedsQuotes(exeName) && exeName.find('"') != std::string::npos) {
-        SetLastError(ERROR_INVALID_NAME);
-        return false;
-    }
-    return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false,
-                          CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &StartupInfo, &ProcessInfo);
-}
 
 } // namespace
 
@@ -50,13 +32,23 @@ WORD TAppExec::ShowCommand() const
     return SW_SHOWNORMAL;
 }
 
-// No 255-character cut: the command line passes whole.
-std::string TAppExec::CommandLine() const
+// No 255-character cut: the command line passes whole. Quoting: a program name that cannot be
+// written as the first token is refused, so no part of it can start another program.
+std::string TAppExec::CommandLine()
 {
-    std::string text = NeedsQuotes(exeName_) ? "\"" + exeName_ + "\"" : exeName_;
+    const std::optional<std::string> program = QuoteProgramName(exeName_);
+    if (!program)
+        FailStart(ERROR_INVALID_NAME);
+    std::string text = *program;
     for (int i = 0; i < exeParams_.count(); ++i)
         text += " " + exeParams_[i];
     return text;
+}
+
+void TAppExec::FailStart(DWORD code)
+{
+    errNo_ = static_cast<int>(code);
+    throw EAppExecWinExec(StartFailureText());
 }
 
 void TAppExec::ChangeToExePath() const
@@ -75,12 +67,13 @@ void TAppExec::Execute()
     StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
     StartupInfo.wShowWindow = ShowCommand();
     PROCESS_INFORMATION ProcessInfo;
-    if (!Start(exeName_, commandLine, StartupInfo, ProcessInfo)) {
-        errNo_ = static_cast<int>(GetLastError());
-        throw EAppExecWinExec(StartFailureText());
-    }
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false,
+                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &StartupInfo, &ProcessInfo))
+        FailStart(GetLastError());
+    // A failed encode is not a success: the exit code of a waited run is kept for the caller.
     if (wait_) {
         WaitForSingleObject(ProcessInfo.hProcess, INFINITE);
+        GetExitCodeProcess(ProcessInfo.hProcess, &exitCode_);
         errNo_ = 0;
     }
     CloseHandle(ProcessInfo.hThread);

@@ -6,7 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
-#include "platform/win32/WinTypes.h"
+#include "platform/win32/ExitCode.h"
 
 #include <string>
 
@@ -38,6 +38,8 @@ public:
     void setChangeDir(bool changeDir) { changeDir_ = changeDir; }
     // -1 before any start set it, 0 after a waited program ended, else the code of the last failed start.
     int ErrNo() const { return errNo_; }
+    // The exit code of the last waited run (platform/win32/ExitCode.h); STILL_ACTIVE before one ended.
+    DWORD ExitCode() const { return exitCode_; }
     const std::string& ExeName() const { return exeName_; }
     void setExeName(const std::string& exeName) { exeName_ = exeName; }
     TStringList& ExeParams() { return exeParams_; }
@@ -53,18 +55,21 @@ public:
     WORD ShowCommand() const;
 
     // Builds the command line, changes folder when asked, starts the program and, with Wait,
-    // blocks until it has ended.
+    // blocks until it has ended and keeps its exit code. A program name that cannot be written
+    // on a command line is refused before anything runs.
     void Execute();
     // The message text for the current ErrNo.
     std::string ErrorText() const;
 
 private:
-    std::string CommandLine() const;
+    std::string CommandLine();
+    [[noreturn]] void FailStart(DWORD code);
     void ChangeToExePath() const;
     std::string StartFailureText() const;
 
     bool changeDir_ = true;
     int errNo_ = -1;
+    DWORD exitCode_ = STILL_ACTIVE;
     std::string exeName_;
     TStringList exeParams_;
     std::string exePath_;

@@ -148,6 +148,14 @@ std::string TRegistry::ReadString(const std::string& name)
     return data.substr(0, data.find('\0'));
 }
 
+bool TRegistry::ValueExists(const std::string& name)
+{
+    if (!open_)
+        return false;
+    const std::optional<RegLookup> found = LookUp(ReadHiveFile(HivePath()), key_, name);
+    return found && found->value;
+}
+
 void TRegistry::WriteString(const std::string& name, const std::string& value)
 {
     if (!open_ || !FitsQuotedForm(name) || !StoreValue(key_, RegValue{name, RegString, value}))

@@ -32,6 +32,8 @@ public:
     // "Invalid data type for '%s'" for a value that is not a string, and "Failed to get data
     // for '%s'" when the hive cannot be read again.
     std::string ReadString(const std::string& name);
+    // Whether the key holds the value, of any type; false when the key is not open.
+    bool ValueExists(const std::string& name);
     // Creates or replaces the value as a string; raises "Failed to set data for '%s'".
     void WriteString(const std::string& name, const std::string& value);
     void CloseKey();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStringList>
 
 #include <deque>
@@ -64,6 +65,34 @@ void Preselect(QFileDialog& dialog, const std::vector<FilterEntry>& entries, int
     }
 }
 
+// Qt's dialog reads a typed name that holds a quote as a list of quoted names ("a" "b") and keeps
+// only what stood between the quotes, so `we"ird.m3u` became `ird.m3u`. Our dialogs take one
+// name: such a typed name is taken as typed, in the dialog's folder; the rest stays Qt's.
+class OneNameDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The name typed, when the dialog's own reading of it was passed over.
+    std::optional<QString> typedName;
+
+    void accept() override
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit || !edit->text().contains(u'"')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = directory().absoluteFilePath(edit->text());
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        typedName = path;
+        QDialog::accept();
+    }
+};
+
 bool TakeScriptedAnswer(std::string& fileName, int& filterIndex)
 {
     const TDialogAnswer answer = ScriptedAnswers().front();
@@ -87,7 +116,7 @@ bool TFileDialog::Execute()
     if (!ScriptedAnswers().empty())
         return TakeScriptedAnswer(fileName_, filterIndex_);
 
-    QFileDialog dialog(QApplication::activeWindow());
+    OneNameDialog dialog(QApplication::activeWindow());
     // Qt's own dialog, so every desktop shows the same one.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);
@@ -95,9 +124,9 @@ bool TFileDialog::Execute()
     dialog.setFileMode(QFileDialog::AnyFile);
     const std::vector<FilterEntry> entries = FilterEntries(filter_);
     Preselect(dialog, entries, filterIndex_, fileName_);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || (!dialog.typedName && dialog.selectedFiles().isEmpty()))
         return false;
-    fileName_ = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
+    fileName_ = QFile::encodeName(dialog.typedName.value_or(dialog.selectedFiles().value(0))).toStdString();
     if (const int chosen = ChosenEntry(entries, dialog.selectedNameFilter()); chosen >= 0)
         filterIndex_ = chosen + 1;
     return true;

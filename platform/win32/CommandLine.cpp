@@ -1,5 +1,7 @@
 #include "platform/win32/CommandLine.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -59,9 +61,11 @@ std::string SplitArgument(const std::string& text, size_t& i)
     return argument;
 }
 
-bool NeedsQuotes(const std::string& argument)
+// One rule for both tokens: an empty text, or one holding a blank or a quote, reads back as
+// itself only quoted.
+bool NeedsQuotes(const std::string& text)
 {
-    return argument.empty() || argument.find_first_of(" \t\"") != std::string::npos;
+    return text.empty() || text.find_first_of(" \t\"") != std::string::npos;
 }
 
 } // namespace
@@ -95,4 +99,13 @@ std::string QuoteArgument(const std::string& argument)
     quoted.append(2 * backslashes, '\\');
     quoted += '"';
     return quoted;
+}
+
+std::optional<std::string> QuoteProgramName(const std::string& name)
+{
+    if (!NeedsQuotes(name))
+        return name;
+    if (std::ranges::find(name, '"') != name.end())
+        return std::nullopt;
+    return "\"" + name + "\"";
 }

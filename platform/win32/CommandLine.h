@@ -9,6 +9,7 @@
 //
 // Both functions are pure, so they can be checked against each other on any input.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,8 @@ TCommandLine SplitCommandLine(const std::string& commandLine);
 
 // The argument written so that SplitCommandLine gives it back exactly, as one argument.
 std::string QuoteArgument(const std::string& argument);
+
+// The program name written so that SplitCommandLine gives it back exactly as the program, by the
+// same rule for when quotes are needed. A quoted program ends at the next quote and knows no
+// escapes, so a name holding a quote cannot be written at all: none is given for it.
+std::optional<std::string> QuoteProgramName(const std::string& name);

@@ -1,5 +1,6 @@
 #include "platform/win32/Handles.h"
 
+#include "platform/win32/ExitCode.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/PidFd.h"
@@ -16,7 +17,7 @@ bool Reap(ProcessObject& process, int options)
 {
     pid_t result;
     do
-        result = ::waitpid(process.pid, nullptr, options);
+        result = ::waitpid(process.pid, &process.status, options);
     while (result < 0 && errno == EINTR);
     process.reaped = result == process.pid;
     return process.reaped;
@@ -58,6 +59,22 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
     if (!EndsWithin(*process, milliseconds))
         return WAIT_TIMEOUT;
     return Reap(*process, WNOHANG) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode)
+{
+    auto* process = dynamic_cast<ProcessObject*>(handle);
+    if (!process || !exitCode) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (!process->reaped)
+        *exitCode = STILL_ACTIVE;
+    else if (WIFSIGNALED(process->status))
+        *exitCode = ExitCodeOfSignal(WTERMSIG(process->status));
+    else
+        *exitCode = static_cast<DWORD>(WEXITSTATUS(process->status));
+    return true;
 }
 
 BOOL CloseHandle(HANDLE handle)

@@ -12,6 +12,11 @@ inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 // WAIT_OBJECT_0 once it has ended, WAIT_TIMEOUT, or WAIT_FAILED for a handle that is no process's.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
+// The exit code of the process of handle (ExitCode.h): STILL_ACTIVE until a wait has seen it
+// end, then its exit status, or ExitCodeOfSignal for one that a signal ended. False for a handle
+// that is no process's.
+BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode);
+
 // Releases a handle. A process that was not waited for is reaped when it ends, so none is left
 // a zombie.
 BOOL CloseHandle(HANDLE handle);

@@ -13,6 +13,7 @@ struct ProcessObject : KernelObject {
     ~ProcessObject() override;
     pid_t pid;
     bool reaped = false;
+    int status = 0; // as waitpid gave it, once reaped
 };
 
 struct ThreadObject : KernelObject {};

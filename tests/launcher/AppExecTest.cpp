@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace {
@@ -273,5 +274,68 @@ TEST_F(AppExecTest, ErrorTextKeepsItsTableWhileTheMessageNamesTheCode)
     EXPECT_EQ(AppExec1.ErrNo(), 206);
     EXPECT_EQ(AppExec1.ErrorText(), "Pas d'erreur");
 }
+
+struct ExitCase {
+    const char* name;
+    const char* then; // shell text the tool ends with
+    DWORD exitCode;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+
+class AppExecExitCodeTest : public AppExecTest, public testing::WithParamInterface<ExitCase> {};
+
+// A failed encode is not a success: a waited run's exit code is kept, a signal's as its own kind.
+TEST_P(AppExecExitCodeTest, AWaitedRunKeepsItsExitCode)
+{
+    WriteTool(dir / "tool", log, GetParam().then);
+    AppExec1.setExeName(dir / "tool");
+    AppExec1.setChangeDir(false);
+    EXPECT_EQ(AppExec1.ExitCode(), STILL_ACTIVE) << "before any run";
+    AppExec1.setWait(true);
+    AppExec1.Execute();
+    EXPECT_EQ(AppExec1.ExitCode(), GetParam().exitCode);
+    EXPECT_EQ(AppExec1.ErrNo(), 0);
+
+    AppExec1.setExeName("/bin/false");
+    AppExec1.setWait(false);
+    AppExec1.Execute();
+    EXPECT_EQ(AppExec1.ExitCode(), GetParam().exitCode) << "a run not waited for changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AppExecExitCodeTest,
+                         testing::Values(ExitCase{"Success", "exit 0", 0}, ExitCase{"Status7", "exit 7", 7},
+                                         ExitCase{"Status255", "exit 255", 255},
+                                         ExitCase{"Killed", "kill -KILL $$", ExitCodeOfSignal(SIGKILL)},
+                                         ExitCase{"Terminated", "kill -TERM $$", ExitCodeOfSignal(SIGTERM)}),
+                         [](const auto& info) { return info.param.name; });
+
+class AppExecRefusedNameTest : public AppExecTest, public testing::WithParamInterface<const char*> {};
+
+// Quoting: a program name holding a quote cannot be written as the first token, so it is refused
+// before anything runs: no folder change, and no program named by a part of it starts.
+TEST_P(AppExecRefusedNameTest, IsRefusedBeforeAnythingRuns)
+{
+    WriteTool(dir / "decoy", log);
+    const std::string name = std::string(GetParam()).replace(std::string(GetParam()).find('@'), 1, dir / "decoy");
+    const auto before = std::filesystem::current_path();
+    AppExec1.setExeName(name);
+    AppExec1.setExePath(dir.MakeDir("tools"));
+    AppExec1.setWait(true);
+    try {
+        AppExec1.Execute();
+        FAIL() << "no exception";
+    } catch (const EAppExecWinExec& E) {
+        EXPECT_EQ(E.Message(), "Échec du démarrage (erreur système 123)");
+    }
+    EXPECT_EQ(AppExec1.ErrNo(), 123);
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_TRUE(ReadRuns(log).empty());
+}
+
+// @ stands for the decoy's path.
+INSTANTIATE_TEST_SUITE_P(Names, AppExecRefusedNameTest,
+                         testing::Values("\"@\" x", "\"@", "@\"", "@\" x", "\"@ x\""),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 } // namespace

@@ -114,11 +114,12 @@ class EncodeAwkwardPathTest : public EncodeTest, public testing::WithParamInterf
 
 // Quoting: input and output reach the encoder each as one argument, byte for byte, from an
 // input folder, file name and output folder that all hold the text; the encoder's folder holds
-// it too, and is the program's folder and current folder as it is.
+// it too, and is the program's folder and current folder as it is, unless it holds a quote,
+// which no program name on a command line can (PlayTest shows that refused).
 TEST_P(EncodeAwkwardPathTest, TheEncoderGetsEachPathExactly)
 {
     const std::string text = GetParam().text;
-    const std::string encoder = start / ("enc" + text);
+    const std::string encoder = start / ("enc" + (text.find('"') == std::string::npos ? text : ""));
     WriteTool(encoder + "/l3enc.exe", log);
     const std::string out = start / ("out " + text) + "/";
     std::filesystem::create_directories(out);
@@ -179,6 +180,21 @@ std::vector<std::string> Taken(const std::string& first, int from, int to, const
     return names;
 }
 
+// The names of stem followed by each number from..to in its last characters (one per digit),
+// after first; stem is given as its characters, so a UTF-8 one is cut by characters.
+std::vector<std::string> TakenNames(const std::string& first, int from, int to, const std::vector<std::string>& stem)
+{
+    std::vector<std::string> names{first};
+    for (int n = from; n <= to; ++n) {
+        const std::string digits = std::to_string(n);
+        std::string name = "/";
+        for (size_t c = 0; c + digits.size() < stem.size(); ++c)
+            name += stem[c];
+        names.push_back(name + digits + ".mp3");
+    }
+    return names;
+}
+
 class OutputNameTest : public EncodeTest, public testing::WithParamInterface<NameCase> {};
 
 TEST_P(OutputNameTest, TheOutputNameIsDerivedAndNumberedByTheRule)
@@ -192,7 +208,8 @@ TEST_P(OutputNameTest, TheOutputNameIsDerivedAndNumberedByTheRule)
     if (GetParam().output.empty()) {
         EXPECT_TRUE(runs.empty());
         EXPECT_EQ(Messages(),
-                  std::vector<std::string>{"Not encoded, every numbered output name is taken: " + GetParam().item});
+                  std::vector<std::string>{"Not encoded:\n" + GetParam().item +
+                                           ": every numbered output name is taken"});
         EXPECT_EQ(List(), std::vector<std::string>{GetParam().item});
         EXPECT_TRUE(Form1->encode->enabled()) << "the item can be encoded again";
     } else {
@@ -223,13 +240,30 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"OneCharacterExhaustedAfterNine", "/w/a.wav", Taken("/a.mp3", 0, 9, "0"), ""},
                     NameCase{"EmptyItemFree", "", {}, "/.mp3"},
                     NameCase{"EmptyItemTaken", "", {"/.mp3"}, ""},
-                    NameCase{"FolderItemTaken", "/w/", {"/.mp3"}, ""}),
+                    NameCase{"FolderItemTaken", "/w/", {"/.mp3"}, ""},
+                    NameCase{"Utf8SevenCharacters", "/w/uni-\u00e9\u4e2d\u6587\U0001f3b5.wav", {},
+                             "/uni-\u00e9\u4e2d\u6587.mp3"},
+                    NameCase{"Utf8FourByteCharacters",
+                             "/w/ab\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5.wav",
+                             {},
+                             "/ab\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5\U0001f3b5.mp3"},
+                    NameCase{"Utf8DigitReplacesACharacter", "/w/uni-\u00e9\u4e2d\u6587.wav",
+                             {"/uni-\u00e9\u4e2d\u6587.mp3"}, "/uni-\u00e9\u4e2d0.mp3"},
+                    NameCase{"Utf8TwoDigitsReplaceTwoCharacters", "/w/uni-\u00e9\u4e2d\u6587.wav",
+                             TakenNames("/uni-\u00e9\u4e2d\u6587.mp3", 0, 9,
+                                        {"u", "n", "i", "-", "\u00e9", "\u4e2d", "0"}),
+                             "/uni-\u00e910.mp3"},
+                    NameCase{"Utf8TwoCharactersNumbered", "/w/\U0001f3b5\U0001f3b5.wav",
+                             TakenNames("/\U0001f3b5\U0001f3b5.mp3", 0, 3, {"\U0001f3b5", "0"}), "/\U0001f3b54.mp3"},
+                    NameCase{"NotUtf8CountedInBytes", "/w/\xff\xfe" "abcdefg.wav", {}, "/\xff\xfe" "abcde.mp3"},
+                    NameCase{"BrokenUtf8CountedInBytes", "/w/\u00e9\xff" "abcdef.wav", {}, "/\u00e9\xff" "abcd.mp3"},
+                    NameCase{"CutUtf8SequenceCountedInBytes", "/w/abcdef\xe4\xb8.wav", {}, "/abcdef\xe4.mp3"}),
     [](const auto& info) { return info.param.name; });
 
 class EncodeStartFailureTest : public EncodeTest, public testing::WithParamInterface<StartFailureCase> {};
 
-// Nothing dropped on failure: each item whose encoder could not start stays, with one message
-// each; the window comes back.
+// Nothing dropped on failure: each item whose encoder could not start stays, and one message
+// names them with the launcher's text; the window comes back.
 TEST_P(EncodeStartFailureTest, ShowsTheLaunchersTextForEachItemAndKeepsThem)
 {
     const std::string folder = start / "encoder dir/";
@@ -244,7 +278,8 @@ TEST_P(EncodeStartFailureTest, ShowsTheLaunchersTextForEachItemAndKeepsThem)
     VisibilityRecorder window(Form1->widget(), log);
     Form1->encode->Click();
     EXPECT_EQ(window.changes, (Changes{{"hidden", 0}, {"shown", 0}}));
-    EXPECT_EQ(Messages(), (std::vector<std::string>{GetParam().message, GetParam().message}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n/w/a.wav: " + std::string(GetParam().message) +
+                                                   "\n/w/b.wav: " + GetParam().message});
     EXPECT_EQ(List(), (std::vector<std::string>{"/w/a.wav", "/w/b.wav"}));
     EXPECT_TRUE(Form1->encode->enabled());
     EXPECT_FALSE(Form1->BitBtn3->enabled());
@@ -262,7 +297,7 @@ TEST_F(EncodeTest, AMissingEncoderFolderKeepsTheItemsAndTheCurrentFolder)
     const auto before = std::filesystem::current_path();
     SetList({"/w/a.wav"});
     Form1->encode->Click();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"File not found"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n/w/a.wav: File not found"});
     EXPECT_EQ(List(), std::vector<std::string>{"/w/a.wav"});
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_TRUE(Form1->visible());
@@ -279,7 +314,7 @@ TEST_F(EncodeTest, AnEncoderFolderThatCannotBeEnteredKeepsTheItems)
         Application->clearMessageBoxes();
         SetList({"/w/a.wav"});
         Form1->encode->Click();
-        return MessageBoxes().size() == 1 && MessageBoxes()[0].text == "File access denied" &&
+        return MessageBoxes().size() == 1 && MessageBoxes()[0].text == "Not encoded:\n/w/a.wav: File access denied" &&
                List() == std::vector<std::string>{"/w/a.wav"} && Form1->visible();
     }));
     EXPECT_TRUE(ReadRuns(log).empty());
@@ -301,6 +336,7 @@ TEST_F(EncodeTest, OnlyTheItemsThatRanLeaveTheList)
 
 TEST_F(EncodeTest, WithoutAnEncoderFolderThePressShowsTheOptionsDialog)
 {
+    StoreNoToolFolders();
     Start();
     Form1->TabSet1->ClickTab(2);
     ASSERT_FALSE(Form1->ToolLocated);
@@ -312,13 +348,13 @@ TEST_F(EncodeTest, WithoutAnEncoderFolderThePressShowsTheOptionsDialog)
     EXPECT_TRUE(Form3->visible());
     EXPECT_TRUE(Form1->visible());
     EXPECT_EQ(List(), std::vector<std::string>{"/w/a.wav"});
-    EXPECT_TRUE(Form1->ToolLocated);
+    EXPECT_FALSE(Form1->ToolLocated) << "an empty folder is never a located tool";
     EXPECT_FALSE(Form1->encode->enabled());
     EXPECT_FALSE(Form1->BitBtn3->enabled());
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(EncodeTest, WithoutAnOutputFolderTheOutputIsInTheRoot)
+TEST_F(EncodeTest, AnOutputFolderStoredEmptyPutsTheOutputInTheRoot)
 {
     StartEncodeMode();
     Store("encdir", "");

@@ -2,6 +2,7 @@
 // A started program with the outside tools in place: a tool folder holding a logging stand-in,
 // and helpers to fill the list and read it back.
 
+#include "tests/support/AwkwardTexts.h"
 #include "tests/support/SonvaleFixture.h"
 #include "tests/support/ToolScript.h"
 
@@ -41,21 +42,6 @@ protected:
     TempDir logs;
     const std::string log = logs / "runs";
 };
-
-// Texts that a shell or a careless command line would read as something else; each at most
-// seven characters without a dot, so that a file name made of one is its own output name.
-struct AwkwardCase {
-    const char* name;
-    std::string text;
-};
-
-inline void PrintTo(const AwkwardCase& awkward, std::ostream* out) { *out << awkward.name; }
-
-inline const auto AwkwardTexts = testing::Values(
-    AwkwardCase{"Blanks", "a b  c"}, AwkwardCase{"Quotes", "\"a\"b"}, AwkwardCase{"Backslashes", "a\\b\\"},
-    AwkwardCase{"QuoteAfterBackslash", "a\\\"b"}, AwkwardCase{"CommandSubstitution", "$(id)"},
-    AwkwardCase{"Semicolon", "a;b"}, AwkwardCase{"Star", "*"}, AwkwardCase{"Newline", "a\nb"},
-    AwkwardCase{"LeadingDash", "-rf"}, AwkwardCase{"NotUtf8", "\xff\xfe"}, AwkwardCase{"Tab", "a\tb"});
 
 // A tool that cannot start, as the stand-in's file (its text, "" for none, and its mode) and the
 // launcher's text for it; the same for the player and the encoder.

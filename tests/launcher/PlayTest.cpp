@@ -64,12 +64,20 @@ TEST_F(PlayTest, EachPressWritesTheFileAnewAndStartsAnotherPlayer)
 
 class PlayAwkwardFolderTest : public PlayTest, public testing::WithParamInterface<AwkwardCase> {};
 
-// Quoting: the player gets the hand-off file's path as one argument, byte for byte.
+// Quoting: the player gets the hand-off file's path as one argument, byte for byte. A player
+// folder holding a quote cannot be written as the program on a command line: it is refused, and
+// nothing starts in its place.
 TEST_P(PlayAwkwardFolderTest, ThePlayerGetsTheHandOffPathExactly)
 {
     const std::string folder = StartWithPlayerIn("p" + GetParam().text);
     SetList({"x.mp3"});
     Form1->play->Click();
+    if (GetParam().text.find('"') != std::string::npos) {
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Échec du démarrage (erreur système 123)"});
+        EXPECT_EQ(List(), std::vector<std::string>{"x.mp3"});
+        EXPECT_TRUE(ReadRuns(log).empty());
+        return;
+    }
     const auto runs = AwaitRuns(log, 1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].program, folder + "winplay3.exe");
@@ -148,13 +156,14 @@ TEST_F(PlayTest, APlayerFolderWithABlankAndAQuoteStartsNothing)
 
 TEST_F(PlayTest, WithoutAPlayerFolderThePressShowsTheOptionsDialog)
 {
+    StoreNoToolFolders();
     Start();
     ASSERT_FALSE(Form1->ToolLocated);
     SetList({"a.mp3"});
     Form1->play->Click();
     EXPECT_TRUE(Form3->visible());
     EXPECT_EQ(List(), std::vector<std::string>{"a.mp3"});
-    EXPECT_TRUE(Form1->ToolLocated);
+    EXPECT_FALSE(Form1->ToolLocated) << "an empty folder is never a located tool";
     EXPECT_FALSE(Form1->play->enabled());
     EXPECT_FALSE(Form1->BitBtn3->enabled());
     EXPECT_FALSE(std::filesystem::exists(start / "list.m3u"));

@@ -140,13 +140,14 @@ TEST_F(ListEditingTest, AFolderThatCannotBeEnteredIsReportedAndChangesNothingEls
     StartIn(start.path(), {"a.mp3"});
     Form1->FileListBox1->ClickItem(0);
     std::filesystem::remove(start / "sub");
+    const auto folder = std::filesystem::current_path();
     const auto entries = Form1->DirectoryListBox1->entries();
     Form1->DirectoryListBox1->DblClickEntry(static_cast<int>(entries.size()) - 1);
 
     ASSERT_EQ(MessageBoxes().size(), 1u);
     EXPECT_EQ(MessageBoxes()[0].text, "File not found.");
     EXPECT_EQ(Form1->DirectoryListBox1->directory(), start.path());
-    EXPECT_EQ(std::filesystem::current_path(), start.path());
+    EXPECT_EQ(std::filesystem::current_path(), folder);
     EXPECT_TRUE(Form1->FileListBox1->selected(0)) << "the file list was not read again";
 }
 

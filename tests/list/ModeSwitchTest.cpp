@@ -233,8 +233,9 @@ TEST_F(ModeSwitchTest, InAFolderThatCannotBeListedTheMaskStillChanges)
     }));
 }
 
-TEST_F(ModeSwitchTest, NoToolFolderStoredLeavesEdit1EmptyAndTheToolUnknown)
+TEST_F(ModeSwitchTest, EmptyStoredToolFoldersLeaveEdit1EmptyAndTheToolUnknown)
 {
+    StoreNoToolFolders();
     Start();
     Form1->TabSet1->ClickTab(2);
     EXPECT_EQ(Form1->Edit1->text(), "");
@@ -244,11 +245,12 @@ TEST_F(ModeSwitchTest, NoToolFolderStoredLeavesEdit1EmptyAndTheToolUnknown)
     EXPECT_FALSE(Form1->ToolLocated);
 }
 
-TEST_F(ModeSwitchTest, AFolderConfirmedInOptionsReachesEdit1OnlyWhenTheModeIsEnteredAgain)
+TEST_F(ModeSwitchTest, AFolderConfirmedInOptionsReachesEdit1AtOnceAndInTheOtherMode)
 {
+    StoreNoToolFolders();
     Start();
     Form3->Button1->Click();
-    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_EQ(Form1->Edit1->text(), start.path() + "/");
     Form1->TabSet1->ClickTab(2);
     EXPECT_EQ(Form1->Edit1->text(), start.path() + "/");
     Form1->TabSet1->ClickTab(0);

@@ -36,7 +36,8 @@ TEST_F(MainWindowTest, FirstStartCreatesTheHiveAndShowsTheStartState)
 
     EXPECT_EQ(Form1->TabSet1->tabIndex(), 0);
     EXPECT_EQ(Form1->Edit2->text(), "0");
-    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_EQ(Form1->Edit1->text(), BuiltToolsFolder()) << "the program finds its own tools";
+    EXPECT_EQ(Stored("location"), "") << "and does not store them";
     EXPECT_TRUE(Form1->Edit1->visible());
     EXPECT_TRUE(Form1->Edit1->readOnly());
     EXPECT_EQ(Form1->playing->caption(), "");
@@ -56,7 +57,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheHiveAndShowsTheStartState)
     EXPECT_EQ(Form1->AppExec1->owner(), Form1);
     EXPECT_FALSE(Form1->AppExec1->Wait());
     EXPECT_EQ(Form1->AppExec1->WindowState(), TWindowState::wsNormal);
-    EXPECT_FALSE(Form1->ToolLocated);
+    EXPECT_TRUE(Form1->ToolLocated);
     EXPECT_FALSE(Form3->visible());
     EXPECT_FALSE(AboutBox->visible());
     EXPECT_TRUE(MessageBoxes().empty());
@@ -192,14 +193,16 @@ TEST_F(MainWindowTest, TheSubmenusShowTheStoredToolFoldersEachTimeTheyDropDown)
 {
     Start();
     Form1->Winplay32->Click();
-    EXPECT_EQ(Form1->loc->caption(), "");
+    Form1->L3enc1->Click();
+    EXPECT_EQ(Form1->loc->caption(), BuiltToolsFolder()) << "the program's own tools while none are stored";
+    EXPECT_EQ(Form1->l3loc->caption(), BuiltToolsFolder());
     Store("location", "/opt/wp3/");
     Store("locenc", "/opt/l3/");
     Form1->Winplay32->Click();
     Form1->L3enc1->Click();
     EXPECT_EQ(Form1->loc->caption(), "/opt/wp3/");
     EXPECT_EQ(Form1->l3loc->caption(), "/opt/l3/");
-    EXPECT_EQ(Form1->Edit1->text(), "") << "Edit1 is loaded at start and on mode switches only";
+    EXPECT_EQ(Form1->Edit1->text(), BuiltToolsFolder()) << "Edit1 is loaded at start and on mode switches only";
 }
 
 struct CloseCase {
@@ -216,6 +219,7 @@ TEST_P(ClosingTest, ExitAndTheCloseBoxWriteExactlyTheCurrentModesLastFolder)
 {
     for (bool byExit : {true, false}) {
         std::filesystem::remove(TRegistry::HivePath());
+        std::filesystem::current_path(start.path()); // the Options dialog's browsers moved it
         Restart();
         Form1->Edit2->setText(GetParam().mode);
         if (byExit)
@@ -296,7 +300,7 @@ TEST_F(MainWindowTest, AHiveThatCannotBeReadIsReportedOnceAtStartByItsPath)
     EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
     EXPECT_EQ(MessageBoxes()[0].text, "Cannot read the settings file '" + TRegistry::HivePath() +
                                           "': it is not in the registry export format.");
-    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_EQ(Form1->Edit1->text(), BuiltToolsFolder()) << "as at a first start";
     EXPECT_EQ(Form3->Edit1->text(), "-br 128000 -hq");
     Form1->TabSet1->ClickTab(1);
     EXPECT_EQ(ReadFile(TRegistry::HivePath()), "not a hive\n");

@@ -9,20 +9,25 @@ namespace {
 
 class OptionsDialogTest : public SonvaleTest {};
 
-TEST_F(OptionsDialogTest, FirstStartShowsTheDefaultFlagsAndOkStoresFourFoldersWithOneSeparator)
+// At a first start the browsers show the machine's defaults: the music folder (the start folder
+// here) and the program's own tools; they are stored only by OK.
+TEST_F(OptionsDialogTest, FirstStartShowsTheDefaultsAndOkStoresFourFoldersWithOneSeparator)
 {
     Start();
+    const std::string tools = BuiltToolsFolder();
     EXPECT_EQ(Form3->Edit1->text(), "-br 128000 -hq");
-    for (TDirectoryListBox* browser : {Form3->DirectoryListBox1, Form3->DirectoryListBox2, Form3->DirectoryListBox3})
-        EXPECT_EQ(browser->directory(), start.path());
+    EXPECT_EQ(Form3->DirectoryListBox1->directory(), start.path());
+    EXPECT_EQ(Form3->DirectoryListBox2->directory() + "/", tools);
+    EXPECT_EQ(Form3->DirectoryListBox3->directory() + "/", tools);
+    EXPECT_EQ(ReadFile(TRegistry::HivePath()).find("loc"), std::string::npos) << ReadFile(TRegistry::HivePath());
 
     Form3->Show();
     Form3->Button1->Click();
 
     EXPECT_EQ(Stored("encdir"), start.path() + "/");
     EXPECT_EQ(Stored("encpara"), "-br 128000 -hq");
-    EXPECT_EQ(Stored("location"), start.path() + "/");
-    EXPECT_EQ(Stored("locenc"), start.path() + "/");
+    EXPECT_EQ(Stored("location"), tools);
+    EXPECT_EQ(Stored("locenc"), tools);
     EXPECT_FALSE(Form3->visible());
     EXPECT_TRUE(Form1->visible());
 }
@@ -42,8 +47,8 @@ TEST_F(OptionsDialogTest, OkStoresEachBrowsersFolderAndTheRootKeepsItsOneSeparat
     EXPECT_EQ(Stored("location"), player + "/");
     EXPECT_EQ(Stored("locenc"), encoder + "/");
     EXPECT_EQ(Stored("encpara"), "-br 64000");
-    EXPECT_EQ(Form1->Edit1->text(), "") << "OK leaves the main window's tool folder alone";
-    EXPECT_FALSE(Form1->ToolLocated);
+    EXPECT_EQ(Form1->Edit1->text(), player + "/") << "OK reaches the main window's tool folder";
+    EXPECT_TRUE(Form1->ToolLocated);
 
     Restart();
     EXPECT_EQ(Form3->DirectoryListBox1->directory(), "/");

@@ -23,6 +23,9 @@ protected:
     {
         savedFolder_ = std::filesystem::current_path();
         setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        // The output folder's default is the music folder: the start folder here, which every
+        // test may enter.
+        setenv("XDG_MUSIC_DIR", start.path().c_str(), 1);
         std::filesystem::current_path(start.path());
     }
 
@@ -30,6 +33,7 @@ protected:
     {
         Stop();
         std::filesystem::current_path(savedFolder_);
+        unsetenv("XDG_MUSIC_DIR");
     }
 
     void Start()
@@ -64,6 +68,21 @@ protected:
         TRegistry Reg;
         Reg.OpenKey("SOFTWARE\\Olven\\sonvale", true);
         Reg.WriteString(name, value);
+    }
+
+    // The build's tools folder, which a test program finds as its own tools: it sits in the
+    // build's tests folder, as the program sits in its app folder.
+    static std::string BuiltToolsFolder()
+    {
+        const auto tests = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+        return std::filesystem::canonical(tests / "../tools").string() + "/";
+    }
+
+    // Stored empty, the tool folders are known to be none: the program's own tools are not used.
+    static void StoreNoToolFolders()
+    {
+        Store("location", "");
+        Store("locenc", "");
     }
 
     static std::vector<TMessageBoxRecord> MessageBoxes() { return Application->messageBoxes(); }

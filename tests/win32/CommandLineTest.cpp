@@ -2,6 +2,7 @@
 // quoting that the split gives back exactly.
 
 #include "platform/win32/CommandLine.h"
+#include "tests/support/AwkwardTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,79 @@ TEST(QuoteRoundTrip, RandomArgumentsComeBackExactly)
         const TCommandLine split = SplitCommandLine(commandLine);
         ASSERT_EQ(split.program, "prog");
         ASSERT_EQ(split.arguments, arguments) << commandLine;
+    }
+}
+
+struct ProgramCase {
+    const char* name;
+    std::string program;
+    std::optional<std::string> quoted; // none: refused
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
+
+class QuoteProgramTest : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(QuoteProgramTest, QuotesOnlyWhereNeededAndRefusesWhatCannotBeWritten)
+{
+    EXPECT_EQ(QuoteProgramName(GetParam().program), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, QuoteProgramTest,
+    testing::Values(ProgramCase{"Plain", "/opt/wp3/winplay3.exe", "/opt/wp3/winplay3.exe"},
+                    ProgramCase{"Blank", "/my tools/prog", "\"/my tools/prog\""},
+                    ProgramCase{"Tab", "/a\tb/prog", "\"/a\tb/prog\""},
+                    ProgramCase{"Empty", "", "\"\""},
+                    ProgramCase{"BackslashesStayAsTheyAre", "/a b\\", "\"/a b\\\""},
+                    ProgramCase{"StartsWithAQuote", "\"/x\" /bin/sh", std::nullopt},
+                    ProgramCase{"HoldsAQuote", "/a\"b/prog", std::nullopt},
+                    ProgramCase{"HoldsAQuoteAndABlank", "/a b\"c/prog", std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+class AwkwardRoundTripTest : public testing::TestWithParam<AwkwardCase> {};
+
+// Every awkward text, in the program names and the arguments the launcher's callers build,
+// comes back from the platform's own split exactly; a program name that cannot be written is
+// refused, and only one holding a quote is.
+TEST_P(AwkwardRoundTripTest, NamesAndArgumentsComeBackExactlyOrAreRefused)
+{
+    const std::string text = GetParam().text;
+    const std::vector<std::string> arguments{text, "/in " + text + "/" + text + ".wav", "", "-br"};
+    for (const std::string& name : {text, "/tools " + text + "/winplay3.exe", text + "/l3enc.exe"}) {
+        const std::optional<std::string> program = QuoteProgramName(name);
+        if (!program) {
+            EXPECT_NE(name.find('"'), std::string::npos) << name;
+            continue;
+        }
+        std::string commandLine = *program;
+        for (const std::string& argument : arguments)
+            commandLine += " " + QuoteArgument(argument);
+        const TCommandLine split = SplitCommandLine(commandLine);
+        EXPECT_EQ(split.program, name) << commandLine;
+        EXPECT_EQ(split.arguments, arguments) << commandLine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AwkwardRoundTripTest, AwkwardTexts, [](const auto& info) { return info.param.name; });
+
+// Any bytes as the program name: it comes back whole, or it holds a quote and is refused.
+TEST(QuoteRoundTrip, RandomProgramNamesComeBackExactlyOrAreRefused)
+{
+    std::mt19937 random(11);
+    const std::string alphabet = "ab \t\"\\\n$;*-/\xff";
+    for (int round = 0; round < 2000; ++round) {
+        std::string name;
+        for (size_t length = random() % 8; name.size() < length;)
+            name += alphabet[random() % alphabet.size()];
+        const std::optional<std::string> program = QuoteProgramName(name);
+        if (!program) {
+            ASSERT_NE(name.find('"'), std::string::npos) << name;
+            continue;
+        }
+        const TCommandLine split = SplitCommandLine(*program + " x");
+        ASSERT_EQ(split.program, name) << *program;
+        ASSERT_EQ(split.arguments, std::vector<std::string>{"x"}) << *program;
     }
 }
 

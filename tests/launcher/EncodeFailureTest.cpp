@@ -1,0 +1,126 @@
+// A failed encode is not a success: an item whose encoder ended non-zero or by a signal stays in
+// the list, one message after the batch names every item not encoded with its reason, and Cancel
+// stops the batch.
+
+#include "tests/launcher/LauncherFixture.h"
+
+namespace {
+
+class EncodeFailureTest : public LauncherTest {
+protected:
+    // The stand-in encoder logs its run, then runs the shell text; the program is started in
+    // encode mode.
+    void StartEncodeMode(const std::string& then)
+    {
+        WriteTool(start / "encoder/l3enc.exe", log, then);
+        std::filesystem::create_directories(output);
+        Store("locenc", start / "encoder/");
+        Store("encdir", output);
+        Start();
+        Form1->TabSet1->ClickTab(2);
+    }
+
+    // Shell text that ends the runs numbered in the cases (from 1) each with its action; the
+    // stand-in counts its runs in a file.
+    std::string OnRuns(const std::string& cases) const
+    {
+        const std::string counter = logs / "count";
+        return "runs=$(($(cat '" + counter + "' 2>/dev/null || echo 0) + 1)); echo $runs > '" + counter +
+               "'; case $runs in " + cases + " esac";
+    }
+
+    const std::string output = start / "out/";
+};
+
+struct ExitCase {
+    const char* name;
+    const char* then;
+    const char* reason;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+
+class EncoderExitTest : public EncodeFailureTest, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(EncoderExitTest, TheItemStaysAndTheMessageSaysWhy)
+{
+    StartEncodeMode(GetParam().then);
+    SetList({"/w/a.wav"});
+    Form1->encode->Click();
+    EXPECT_EQ(ReadRuns(log).size(), 1u);
+    EXPECT_EQ(List(), std::vector<std::string>{"/w/a.wav"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n/w/a.wav: " + std::string(GetParam().reason)});
+    EXPECT_TRUE(Form1->encode->enabled()) << "the item can be encoded again";
+    EXPECT_TRUE(Form1->visible());
+}
+
+// The encoder's exit codes, one per reason.
+INSTANTIATE_TEST_SUITE_P(
+    Codes, EncoderExitTest,
+    testing::Values(ExitCase{"Cancelled", "exit 1", "cancelled"},
+                    ExitCase{"WrongCommandLine", "exit 2", "the encoder was given a wrong command line"},
+                    ExitCase{"InputNotFound", "exit 3", "the input file was not found"},
+                    ExitCase{"InputUnreadable", "exit 4", "the input file cannot be read"},
+                    ExitCase{"NotAWaveFile", "exit 5", "it is not a WAVE file the encoder can read"},
+                    ExitCase{"MoreThanTwoChannels", "exit 6", "it has more than two channels"},
+                    ExitCase{"SettingsCannotEncode", "exit 7",
+                             "the settings cannot encode it (its sample rate or the bit rate)"},
+                    ExitCase{"OutputNotWritable", "exit 8", "the output cannot be written"},
+                    ExitCase{"NoSpace", "exit 9", "no space is left for the output"},
+                    ExitCase{"EncoderFailed", "exit 10", "the encoder failed"},
+                    ExitCase{"OutputNotARegularFile", "exit 11", "the output exists and is not a regular file"},
+                    ExitCase{"OutputIsTheInput", "exit 12", "the output is the input"},
+                    ExitCase{"AnotherStatus", "exit 42", "the encoder ended with status 42"},
+                    ExitCase{"Killed", "kill -KILL $$", "the encoder was ended by signal 9 (SIGKILL)"},
+                    ExitCase{"Terminated", "kill -TERM $$", "the encoder was ended by signal 15 (SIGTERM)"}),
+    [](const auto& info) { return info.param.name; });
+
+// Items that failed for different reasons, and those encoded between them, in one batch: one
+// message names exactly the items kept, in list order.
+TEST_F(EncodeFailureTest, OneMessageNamesEveryItemNotEncodedWhateverTheReason)
+{
+    // c has no free name, so d is the third run.
+    StartEncodeMode(OnRuns("2) exit 6;; 3) kill -KILL $$;;"));
+    WriteFileOver(output + "c.mp3", "taken");
+    for (int n = 0; n <= 9; ++n)
+        WriteFileOver(output + std::to_string(n) + ".mp3", "taken");
+    SetList({"/w/a.wav", "/w/b.wav", "/w/c.wav", "/w/d.wav", "/w/e.wav"});
+    Form1->encode->Click();
+    EXPECT_EQ(ReadRuns(log).size(), 4u) << "every item with a free name ran";
+    EXPECT_EQ(List(), (std::vector<std::string>{"/w/b.wav", "/w/c.wav", "/w/d.wav"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n"
+                                                   "/w/b.wav: it has more than two channels\n"
+                                                   "/w/c.wav: every numbered output name is taken\n"
+                                                   "/w/d.wav: the encoder was ended by signal 9 (SIGKILL)"});
+}
+
+// Cancel in the encoder's window stops the whole batch: no further run, and the cancelled item
+// and every one after it stay.
+TEST_F(EncodeFailureTest, CancelInTheSecondOfFourItemsStopsTheBatch)
+{
+    StartEncodeMode(OnRuns("2) exit 1;;"));
+    SetList({"/w/a.wav", "/w/b.wav", "/w/c.wav", "/w/d.wav"});
+    Form1->encode->Click();
+    const auto runs = ReadRuns(log);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].arguments.at(0), "/w/b.wav");
+    EXPECT_EQ(List(), (std::vector<std::string>{"/w/b.wav", "/w/c.wav", "/w/d.wav"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n"
+                                                   "/w/b.wav: cancelled\n"
+                                                   "/w/c.wav: not started, the batch was cancelled\n"
+                                                   "/w/d.wav: not started, the batch was cancelled"});
+    EXPECT_TRUE(Form1->encode->enabled());
+    EXPECT_TRUE(Form1->visible());
+}
+
+TEST_F(EncodeFailureTest, ABatchThatAllWentWellShowsNoMessage)
+{
+    StartEncodeMode("exit 0");
+    SetList({"/w/a.wav", "/w/b.wav"});
+    Form1->encode->Click();
+    EXPECT_TRUE(List().empty());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(Form1->encode->enabled());
+}
+
+} // namespace
