@@ -135,12 +135,9 @@ void TForm1::CreateToolFolderLine()
     Edit1->setColor(clBtnFace);
     Edit1->setFont({"MS Sans Serif", 11, fsRegular, clBlack});
     Edit1->setText("none");
-<<<<<<< HEAD
     SetAccessibleName(Edit1, "Tool folder");
     playing->setFocusControl(Edit1);
-=======
 }
->>>>>>> app
 
 // The tabs at the foot, and the hidden field that holds the mode the controls are set up for.
 void TForm1::CreateModeTabs()
