@@ -54,7 +54,9 @@ void AddTheFirstFileAndPlay(QWidget* window, QAbstractItemView* files)
     Press(window, "ADD");
     Press(window, "PLAY");
     std::printf("Options: %s\n", VisibleWindow("Options") ? "shown" : "hidden");
-    std::printf("List: %d\n", View(window, "List")->model()->rowCount());
+    // The list is named by the label over it.
+    const QAbstractItemView* list = View(window, "LIST:");
+    std::printf("List: %d\n", list ? list->model()->rowCount() : -1);
     std::fflush(stdout);
     window->close();
 }
