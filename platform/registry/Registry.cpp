@@ -37,7 +37,7 @@ public:
     explicit HiveTextOf(const HiveContents& contents)
     {
         if (contents.state == HiveContents::State::Read)
-            text = HiveText(contents.bytes(), converted_);
+            text = HiveText(contents.bytes, converted_);
     }
 
     std::optional<std::string_view> text; // nothing when unread or broken UTF-16
@@ -84,7 +84,7 @@ bool ChangeHive(const std::function<bool(RegFile&)>& change, bool mayCreate)
     if (!hive || !change(*hive))
         return false;
     const std::string text = FormatRegText(*hive);
-    return text == contents.bytes() || ReplaceHiveFile(contents.file, text, contents.mode);
+    return text == contents.bytes || ReplaceHiveFile(contents.file, text);
 }
 
 // The temporary files of a writer that died go at the next access, unless one is writing now.

@@ -72,6 +72,19 @@ void WriteFillerValues()
         registry.WriteString(ValueName('v', i), "");
 }
 
+// Whether the process, stopped, holds an unnamed file in the folder: a new hive half written.
+bool WritingANewHive(pid_t process, const std::string& folder)
+{
+    std::error_code ignored;
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(process) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, ignored)) {
+        const std::string file = std::filesystem::read_symlink(entry.path(), ignored).string();
+        if (file.starts_with(folder + "/") && file.ends_with(" (deleted)"))
+            return true;
+    }
+    return false;
+}
+
 bool IsTextOfRound(const std::string& text, int round, int value)
 {
     const std::string prefix = std::to_string(round) + ":";
@@ -86,16 +99,18 @@ TEST_F(HiveTest, WriterKilledAtAnyMomentLeavesEveryValueOldOrNew)
     std::uniform_int_distribution<int> delay(0, 30000);
     WriteFillerValues();
     std::vector<std::string> texts(KilledValues);
-    int temporariesLeft = 0;
+    int killsDuringAWrite = 0;
     for (int round = 1; round <= Kills; ++round) {
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
         if (writer == 0)
             WriteUntilKilled(round);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(writer, SIGSTOP);
+        ASSERT_EQ(waitpid(writer, nullptr, WUNTRACED), writer);
+        killsDuringAWrite += WritingANewHive(writer, config / "sonvale");
         kill(writer, SIGKILL);
         ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
-        temporariesLeft += FolderNames(config / "sonvale").size() > 2;
 
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKey(SettingsKey, false)) << "round " << round;
@@ -108,8 +123,8 @@ TEST_F(HiveTest, WriterKilledAtAnyMomentLeavesEveryValueOldOrNew)
         }
         EXPECT_EQ(registry.ReadString("filler"), std::string(200000, 'f'));
     }
-    RecordProperty("temporaries_left_by_kills", temporariesLeft);
-    EXPECT_GT(temporariesLeft, 0) << "no kill landed while a new hive was being written";
+    RecordProperty("kills_during_a_write", killsDuringAWrite);
+    EXPECT_GT(killsDuringAWrite, 0) << "no kill landed while a new hive was being written";
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "tests/registry/HiveFixture.h"
 
-#include "platform/registry/HiveCalls.h"
+#include "platform/rtl/ReplaceCalls.h"
 
 #include <cerrno>
 
@@ -37,17 +37,17 @@ int RenameFails(const char*, const char*)
 
 struct InjectedFailure {
     std::string name;
-    void (*inject)(HiveCalls& calls);
+    void (*inject)(ReplaceCalls& calls);
 };
 
 void PrintTo(const InjectedFailure& failure, std::ostream* out) { *out << failure.name; }
 
 class InjectedFailureTest : public HiveTest, public testing::WithParamInterface<InjectedFailure> {
 protected:
-    ~InjectedFailureTest() override { HiveSystemCalls() = systemCalls_; }
+    ~InjectedFailureTest() override { ReplaceSystemCalls() = systemCalls_; }
 
 private:
-    HiveCalls systemCalls_ = HiveSystemCalls();
+    ReplaceCalls systemCalls_ = ReplaceSystemCalls();
 };
 
 TEST_P(InjectedFailureTest, IsReportedAndLeavesTheHiveAsItWas)
@@ -58,7 +58,7 @@ TEST_P(InjectedFailureTest, IsReportedAndLeavesTheHiveAsItWas)
     registry.WriteString("last", std::string(100000, 'x'));
     const std::string before = ReadFile(hivePath());
 
-    GetParam().inject(HiveSystemCalls());
+    GetParam().inject(ReplaceSystemCalls());
     EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("location", "/usr/wp3/"); }),
               "Failed to set data for 'location'");
 
@@ -69,10 +69,10 @@ TEST_P(InjectedFailureTest, IsReportedAndLeavesTheHiveAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, InjectedFailureTest, testing::Values(
-    InjectedFailure{"WriteFindsTheDiskFull", [](HiveCalls& calls) { calls.write = DiskFull; }},
-    InjectedFailure{"WriteFindsTheDiskFullAfterPart", [](HiveCalls& calls) { calls.write = DiskFullAfterPart; }},
-    InjectedFailure{"FlushFails", [](HiveCalls& calls) { calls.fsync = FlushFails; }},
-    InjectedFailure{"RenameFails", [](HiveCalls& calls) { calls.rename = RenameFails; }}),
+    InjectedFailure{"WriteFindsTheDiskFull", [](ReplaceCalls& calls) { calls.write = DiskFull; }},
+    InjectedFailure{"WriteFindsTheDiskFullAfterPart", [](ReplaceCalls& calls) { calls.write = DiskFullAfterPart; }},
+    InjectedFailure{"FlushFails", [](ReplaceCalls& calls) { calls.fsync = FlushFails; }},
+    InjectedFailure{"RenameFails", [](ReplaceCalls& calls) { calls.rename = RenameFails; }}),
     [](const testing::TestParamInfo<InjectedFailure>& info) { return info.param.name; });
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_P(LinkedHiveTest, IsWrittenThrough)
         fs::create_symlink(GetParam().hop, config / "sonvale/hop.reg");
     const std::string link = GetParam().link.empty() ? file : GetParam().link;
     fs::create_symlink(link, hivePath());
-    config.WriteFile("elsewhere/settings.reg.tmp-Ab12Cd", "left by a writer that died");
+    config.WriteFile("elsewhere/.settings.reg.tmp-Ab12Cd", "left by a writer that died");
 
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(SettingsKey, true));

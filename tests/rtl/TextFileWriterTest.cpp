@@ -63,18 +63,17 @@ TEST_F(TextFileWriterTest, TheReplacementKeepsTheTargetsPermissionsAndANewFileFo
     EXPECT_EQ(Permissions(folder / "new.m3u"), 0640u);
 }
 
-TEST_F(TextFileWriterTest, ALinkIsWrittenThroughAndStaysALink)
+TEST_F(TextFileWriterTest, ALineHoldingACrIsRefusedAndNothingIsWritten)
 {
-    TempDir elsewhere;
-    const std::string real = elsewhere.WriteFile("real.m3u", "old\r\n");
-    fs::remove(target);
-    fs::create_symlink(real, target);
     TextFileWriter writer(target);
-    writer.WriteLine("new");
-    writer.Close();
-    EXPECT_TRUE(fs::is_symlink(target));
-    EXPECT_EQ(ReadFile(real), "new\r\n");
-    EXPECT_EQ(FolderNames(elsewhere.path()), (std::vector<std::string>{"real.m3u"}));
+    writer.WriteLine("a");
+    try {
+        writer.WriteLine("b\rc");
+        FAIL() << "the line was taken";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "The item \"b\rc\" holds a CR, which a list file cannot hold");
+    }
+    EXPECT_EQ(ReadFile(target), "old\r\n");
 }
 
 TEST_F(TextFileWriterTest, WhatCannotBeReplacedIsRefusedAndLeftAlone)
@@ -118,7 +117,21 @@ TEST_F(TextFileWriterTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile
     EXPECT_EQ(FolderNames(small.folder().path()), (std::vector<std::string>{"list.m3u"}));
 }
 
-TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)
+// The size of the unnamed file that the process writes in the folder, 0 while it has none.
+uintmax_t UnnamedFileSize(pid_t process, const std::string& folder)
+{
+    std::error_code ignored;
+    const fs::path descriptors = "/proc/" + std::to_string(process) + "/fd";
+    for (const auto& entry : fs::directory_iterator(descriptors, ignored)) {
+        const std::string file = fs::read_symlink(entry.path(), ignored).string();
+        if (file.starts_with(folder + "/") && file.ends_with(" (deleted)"))
+            return fs::file_size(entry.path(), ignored);
+    }
+    return 0;
+}
+
+// No end of the writer, not even kill -9, leaves a file behind.
+TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFileAndNothingElse)
 {
     const pid_t child = StartChild([&] {
         TextFileWriter writer(target);
@@ -128,21 +141,16 @@ TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)
     });
     ASSERT_GT(child, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    const auto temporaryHasData = [&] {
-        for (const auto& entry : fs::directory_iterator(folder.path())) {
-            std::error_code ignored;
-            if (entry.path() != target && fs::file_size(entry.path(), ignored) > (4u << 20))
-                return true;
-        }
-        return false;
-    };
-    while (!temporaryHasData() && std::chrono::steady_clock::now() < deadline)
+    while (UnnamedFileSize(child, folder.path()) < (4u << 20) && std::chrono::steady_clock::now() < deadline)
         usleep(5000);
+    kill(child, SIGSTOP);
+    const bool written = UnnamedFileSize(child, folder.path()) >= (4u << 20);
     kill(child, SIGKILL);
     const int status = WaitForChild(child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(temporaryHasData()) << "the writer was killed before it had written much";
+    EXPECT_TRUE(written) << "the writer was killed before it had written much";
     EXPECT_EQ(ReadFile(target), "old\r\n");
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"list.m3u"}));
 }
 
 } // namespace
