@@ -3,6 +3,7 @@
 #include "platform/registry/HiveFile.h"
 #include "platform/registry/HiveLock.h"
 #include "platform/registry/RegText.h"
+#include "platform/rtl/FolderPath.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,7 +63,7 @@ std::optional<RegFile> Parsed(const HiveContents& contents)
 bool MakeHiveFolder(const std::string& path)
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::filesystem::create_directories(FolderOf(path), error);
     return !error;
 }
 
