@@ -12,13 +12,15 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* TooLarge = "it is larger than 256 MB";
-constexpr std::size_t ReadSize = 65536;
+constexpr std::size_t SmallestRead = 4096;
+constexpr std::size_t LargestRead = 1 << 20;
 
 void Unreadable(HiveContents& contents, std::string problem)
 {
@@ -27,21 +29,21 @@ void Unreadable(HiveContents& contents, std::string problem)
 }
 
 // The file's size is only a first guess (files in /proc tell none), so the bytes grow as they
-// come; one byte more than the guess lets the end show without growing them. At most one byte
-// past the limit is read, so that a larger file shows.
+// come. At most one byte past the limit is kept, so that a larger file shows. The reads go
+// through a chunk that stays in the cache, which is faster than reading into the bytes' own
+// fresh pages after clearing them.
 bool ReadUpTo(int fd, std::size_t sizeGuess, std::size_t limit, std::string& bytes)
 {
     bytes.reserve(std::min(sizeGuess, limit) + 1);
+    std::vector<char> chunk(std::clamp(sizeGuess + 1, SmallestRead, LargestRead));
     while (bytes.size() <= limit) {
-        const std::size_t had = bytes.size();
-        const std::size_t room = bytes.capacity() > had ? bytes.capacity() : had + std::max(had, ReadSize);
-        bytes.resize(std::min(room, limit + 1));
-        const ssize_t count = read(fd, bytes.data() + had, bytes.size() - had);
-        bytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        const ssize_t count = read(fd, chunk.data(), std::min(chunk.size(), limit + 1 - bytes.size()));
         if (count == 0)
             return true;
         if (count < 0 && errno != EINTR)
             return false;
+        if (count > 0)
+            bytes.append(chunk.data(), static_cast<std::size_t>(count));
     }
     return true;
 }

@@ -19,8 +19,12 @@ bool ListFileReader::Eof()
         std::string line = file_.ReadLine();
         if (std::exchange(firstLine_, false))
             extended_ = line.starts_with(ExtendedHeader);
-        if (!extended_ || !line.starts_with('#'))
-            next_ = ItemOf(line);
+        if (extended_ && line.starts_with('#'))
+            continue;
+        // A relative entry names a file beside the list; an empty line names none.
+        if (!line.empty() && !line.starts_with('/'))
+            line = JoinFolder(folder_, line);
+        next_ = std::move(line);
     }
     return !next_;
 }
@@ -29,10 +33,4 @@ std::string ListFileReader::ReadItem()
 {
     Eof();
     return std::exchange(next_, std::nullopt).value_or(std::string());
-}
-
-// An empty line names no file and stays empty.
-std::string ListFileReader::ItemOf(const std::string& line) const
-{
-    return line.empty() || line.starts_with('/') ? line : JoinFolder(folder_, line);
 }

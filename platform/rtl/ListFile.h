@@ -20,7 +20,6 @@ public:
     void Close() { file_.Close(); }
 
 private:
-    std::string ItemOf(const std::string& line) const;
     TextFileReader file_;
     std::string folder_;
     bool firstLine_ = true;

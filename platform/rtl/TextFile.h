@@ -2,8 +2,8 @@
 // Text files as the run time reads and writes them: 8-bit lines, each written with CR LF.
 // Reading: a line ends at a CR, and a LF right after it belongs to the line end; a lone LF
 // stays in the line, except in a file that holds no CR LF at all, where a LF ends a line too
-// (as the other programs of this system write their lists); Ctrl+Z ends the file; the
-// physical end ends the last line. Every failure raises EInOutError.
+// (as the lists of other Linux programs end their lines); Ctrl+Z ends the file; the physical
+// end ends the last line. Every failure raises EInOutError.
 
 #include "platform/rtl/AtomicFile.h"
 
