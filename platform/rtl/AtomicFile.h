@@ -1,9 +1,10 @@
 #pragma once
 // A file replaced whole or not at all. The bytes go to an unnamed file in the target's folder,
 // which gets a name only once it is complete and flushed to disk, so that until Commit the
-// target stays as it was and no end of the process, not even kill -9, leaves anything behind.
-// Where the file system makes no unnamed files, a hidden temporary file beside the target
-// takes its part, removed on every failure.
+// target stays as it was and no end of the process, not even kill -9, leaves anything behind
+// (but in the instant between Commit's link and its rename, when a hidden temporary file
+// stands for a moment). Where the file system makes no unnamed files, that hidden temporary
+// file takes the unnamed file's part, removed on every failure.
 
 #include <optional>
 #include <string>

@@ -43,8 +43,15 @@ int OpenForReading(const std::string& path)
 
 } // namespace
 
-TextFileReader::TextFileReader(const std::string& path)
-    : fd_(OpenForReading(path)), buffer_(BufferSize), lfEndsLines_(!HoldsCrLf()) {}
+TextFileReader::TextFileReader(const std::string& path) : fd_(OpenForReading(path)), buffer_(BufferSize)
+{
+    try {
+        lfEndsLines_ = !HoldsCrLf();
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
 
 TextFileReader::~TextFileReader()
 {

@@ -31,7 +31,7 @@ private:
     const char* LineEnd(const char* start, size_t available) const;
     int fd_;
     std::vector<char> buffer_;
-    bool lfEndsLines_;
+    bool lfEndsLines_ = false;
     size_t position_ = 0;
     size_t size_ = 0;
 };
