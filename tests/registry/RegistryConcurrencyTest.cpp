@@ -1,4 +1,5 @@
 #include "tests/registry/HiveFixture.h"
+#include "tests/support/ReplaceFaults.h"
 
 #include <chrono>
 #include <csignal>
@@ -72,19 +73,6 @@ void WriteFillerValues()
         registry.WriteString(ValueName('v', i), "");
 }
 
-// Whether the process, stopped, holds an unnamed file in the folder: a new hive half written.
-bool WritingANewHive(pid_t process, const std::string& folder)
-{
-    std::error_code ignored;
-    const std::filesystem::path descriptors = "/proc/" + std::to_string(process) + "/fd";
-    for (const auto& entry : std::filesystem::directory_iterator(descriptors, ignored)) {
-        const std::string file = std::filesystem::read_symlink(entry.path(), ignored).string();
-        if (file.starts_with(folder + "/") && file.ends_with(" (deleted)"))
-            return true;
-    }
-    return false;
-}
-
 bool IsTextOfRound(const std::string& text, int round, int value)
 {
     const std::string prefix = std::to_string(round) + ":";
@@ -108,7 +96,7 @@ TEST_F(HiveTest, WriterKilledAtAnyMomentLeavesEveryValueOldOrNew)
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         kill(writer, SIGSTOP);
         ASSERT_EQ(waitpid(writer, nullptr, WUNTRACED), writer);
-        killsDuringAWrite += WritingANewHive(writer, config / "sonvale");
+        killsDuringAWrite += UnnamedFileSize(writer, config / "sonvale").has_value();
         kill(writer, SIGKILL);
         ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
 

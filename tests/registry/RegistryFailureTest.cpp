@@ -4,36 +4,9 @@
 #include "tests/registry/HiveFixture.h"
 
 #include "platform/rtl/ReplaceCalls.h"
-
-#include <cerrno>
+#include "tests/support/ReplaceFaults.h"
 
 namespace {
-
-ssize_t DiskFull(int, const void*, size_t)
-{
-    errno = ENOSPC;
-    return -1;
-}
-
-// Writes part of the bytes, then finds the disk full.
-ssize_t DiskFullAfterPart(int fd, const void* bytes, size_t count)
-{
-    static bool partWritten = false;
-    partWritten = !partWritten;
-    return partWritten ? ::write(fd, bytes, count / 2) : DiskFull(fd, bytes, count);
-}
-
-int FlushFails(int)
-{
-    errno = EIO;
-    return -1;
-}
-
-int RenameFails(const char*, const char*)
-{
-    errno = EIO;
-    return -1;
-}
 
 struct InjectedFailure {
     std::string name;

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/ReplaceCalls.h"
+#include "tests/support/ReplaceFaults.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,27 +22,6 @@ mode_t Permissions(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
-int NoUnnamedFiles(const char* path, int flags, mode_t mode)
-{
-    if ((flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return open(path, flags, mode);
-}
-
-ssize_t DiskFull(int, const void*, size_t)
-{
-    errno = ENOSPC;
-    return -1;
-}
-
-int RenameFails(const char*, const char*)
-{
-    errno = EIO;
-    return -1;
 }
 
 struct Way {

@@ -3,6 +3,7 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReplaceFaults.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -117,19 +118,6 @@ TEST_F(TextFileWriterTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile
     EXPECT_EQ(FolderNames(small.folder().path()), (std::vector<std::string>{"list.m3u"}));
 }
 
-// The size of the unnamed file that the process writes in the folder, 0 while it has none.
-uintmax_t UnnamedFileSize(pid_t process, const std::string& folder)
-{
-    std::error_code ignored;
-    const fs::path descriptors = "/proc/" + std::to_string(process) + "/fd";
-    for (const auto& entry : fs::directory_iterator(descriptors, ignored)) {
-        const std::string file = fs::read_symlink(entry.path(), ignored).string();
-        if (file.starts_with(folder + "/") && file.ends_with(" (deleted)"))
-            return fs::file_size(entry.path(), ignored);
-    }
-    return 0;
-}
-
 // No end of the writer, not even kill -9, leaves a file behind.
 TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFileAndNothingElse)
 {
@@ -141,14 +129,15 @@ TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFileAndNothingE
     });
     ASSERT_GT(child, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (UnnamedFileSize(child, folder.path()) < (4u << 20) && std::chrono::steady_clock::now() < deadline)
+    const auto written = [&] { return UnnamedFileSize(child, folder.path()).value_or(0) >= (4u << 20); };
+    while (!written() && std::chrono::steady_clock::now() < deadline)
         usleep(5000);
     kill(child, SIGSTOP);
-    const bool written = UnnamedFileSize(child, folder.path()) >= (4u << 20);
+    const bool wroteMuch = written();
     kill(child, SIGKILL);
     const int status = WaitForChild(child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(written) << "the writer was killed before it had written much";
+    EXPECT_TRUE(wroteMuch) << "the writer was killed before it had written much";
     EXPECT_EQ(ReadFile(target), "old\r\n");
     EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"list.m3u"}));
 }
