@@ -143,4 +143,14 @@ TEST_F(HiveTest, ReplacingKeepsTheModeAndClearsStaleTemporaries)
         (std::vector<std::string>{"HKEY_LOCAL_MACHINE.reg", "HKEY_LOCAL_MACHINE.reg.lock"}));
 }
 
+TEST_F(HiveTest, ANewHiveTakesWhatTheUmaskLeaves)
+{
+    const mode_t saved = umask(027);
+    TRegistry registry;
+    const bool opened = registry.OpenKey(SettingsKey, true);
+    umask(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(fs::status(hivePath()).permissions(), fs::perms(0640));
+}
+
 } // namespace
