@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 // No real hive comes near it; a bigger file is refused unread.
 inline constexpr std::size_t MaxHiveSize = std::size_t(256) << 20;
