@@ -1,6 +1,8 @@
 // Saving the list to a list file and loading one, with the extension of the current mode.
 
 #include "app/Unit1.h"
+#include "platform/rtl/FolderPath.h"
+#include "platform/rtl/ListFile.h"
 #include "platform/rtl/TextFile.h"
 
 namespace {
@@ -8,11 +10,7 @@ namespace {
 const char* const ListExtensions[] = {".m3u", ".m3m", ".m3e"};
 
 // Save extension: only the file's own name counts; a dot in a folder name makes no extension.
-bool NameHasNoDot(const std::string& path)
-{
-    const size_t nameStart = path.find_last_of('/') + 1;
-    return path.find('.', nameStart) == std::string::npos;
-}
+bool NameHasNoDot(const std::string& path) { return ExtensionOf(path).empty(); }
 
 } // namespace
 
@@ -33,9 +31,9 @@ void TForm1::LoadList1Click(TObject*)
 {
     if (!OpenDialog1->Execute())
         return;
-    TextFileReader F(OpenDialog1->fileName());
+    ListFileReader F(OpenDialog1->fileName());
     while (!F.Eof())
-        ListBox1->items().Add(F.ReadLine());
+        ListBox1->items().Add(F.ReadItem());
     F.Close();
     if (ListBox1->items().count() > 0) {
         TBitBtn* const ActionButtons[] = {play, playmid, encode};

@@ -24,11 +24,12 @@ void TForm1::playClick(TObject*)
 
 // Whole batches: every item goes, whatever it reads. Nothing dropped on failure: the batch
 // leaves the list only once the player has started, so a failed start keeps the list and its
-// buttons; the hand-off file is written whole or not at all, by the writer of Save List.
+// buttons; the hand-off file is written whole or not at all, by the writer of Save List, and
+// it is ours: a link standing in its place is replaced, never written through.
 bool TForm1::HandListToPlayer()
 {
     BatchCount = ListBox1->items().count();
-    TextFileWriter F(Edit1->text() + "list.m3u");
+    TextFileWriter F(Edit1->text() + "list.m3u", AtomicFile::Link::Replace);
     for (int i = 0; i < BatchCount; ++i)
         F.WriteLine(ListBox1->items()[i]);
     F.Close();

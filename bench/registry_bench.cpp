@@ -4,7 +4,7 @@
 // that of their totals over all iterations.
 //   read:  the floor reads the same file's bytes and finds the value's line with memmem
 //   start: the floor is the same start on a hive that holds only the settings
-//   write: the floor stores the bytes that the write stores, by the same temporary file,
+//   write: the floor stores the bytes that the write stores, by the same unnamed file, link,
 //          flushes and rename, without reading, parsing or formatting anything
 
 #include "app/Unit1.h"
@@ -139,13 +139,17 @@ void StartOnALargeHive(benchmark::State& state)
 // What ReplaceHiveFile does with the bytes, done plainly.
 void StoreBytes(const std::string& hive, const std::string& bytes)
 {
-    std::string temporary = hive + ".tmp-XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    const std::string folderPath = hive.substr(0, hive.rfind('/'));
+    const std::string temporary = hive + ".tmp-floor";
+    const int fd = open(folderPath.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || fsync(fd) != 0)
+        std::abort();
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
         std::abort();
     close(fd);
     rename(temporary.c_str(), hive.c_str());
-    const int folder = open(hive.substr(0, hive.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     fsync(folder);
     close(folder);
 }

@@ -3,6 +3,7 @@
 // wrote gives the same items.
 
 #include "FuzzCheck.h"
+#include "platform/rtl/ListFile.h"
 #include "platform/rtl/TextFile.h"
 
 #include <cstdint>
@@ -17,24 +18,33 @@ namespace {
 
 using Items = std::vector<std::string>;
 
-// The reading rules, as plainly as they can be written.
-Items ItemsByTheRules(std::string_view bytes)
+// The reading rules, as plainly as they can be written: a CR ends a line, with the LF after it;
+// where the text holds no CR LF a LF ends a line too; Ctrl+Z ends the text. In a text that
+// begins with "#EXTM3U" a line beginning with "#" is no item; a relative item is a name in the
+// list's folder.
+Items ItemsByTheRules(std::string_view bytes, const std::string& folder)
 {
     bytes = bytes.substr(0, bytes.find('\x1a'));
-    Items items;
+    const bool lfEndsLines = bytes.find("\r\n") == std::string_view::npos;
+    std::vector<std::string> lines;
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r') {
+        if (bytes[i] != '\r' && (bytes[i] != '\n' || !lfEndsLines)) {
             line += bytes[i];
             continue;
         }
-        items.push_back(line);
+        lines.push_back(line);
         line.clear();
-        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
     }
     if (!line.empty())
-        items.push_back(line);
+        lines.push_back(line);
+    const bool extended = bytes.starts_with("#EXTM3U");
+    Items items;
+    for (const std::string& each : lines)
+        if (!extended || !each.starts_with('#'))
+            items.push_back(each.empty() || each.starts_with('/') ? each : folder + "/" + each);
     return items;
 }
 
@@ -54,9 +64,9 @@ const std::string& ListFile()
 Items Load()
 {
     Items items;
-    TextFileReader F(ListFile());
+    ListFileReader F(ListFile());
     while (!F.Eof())
-        items.push_back(F.ReadLine());
+        items.push_back(F.ReadItem());
     F.Close();
     return items;
 }
@@ -82,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(ListFile(), std::ios::binary | std::ios::trunc) << bytes;
     const Items loaded = Load();
-    Require(loaded == ItemsByTheRules(bytes), "loading gives the items of the reading rules");
+    const std::string folder = ListFile().substr(0, ListFile().rfind('/'));
+    Require(loaded == ItemsByTheRules(bytes, folder), "loading gives the items of the reading rules");
 
     Save(loaded);
     std::string written;

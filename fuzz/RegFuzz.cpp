@@ -51,6 +51,15 @@ bool SameValue(const RegValue* a, const RegValue* b)
     return a && b && a->type == b->type && a->data == b->data;
 }
 
+// The key's value of that name, found the plain way.
+const RegValue* ValueOf(const RegKey& key, std::string_view name)
+{
+    for (const RegEntry& entry : key.entries())
+        if (const auto* value = std::get_if<RegValue>(&entry); value && SameRegName(value->name, name))
+            return value;
+    return nullptr;
+}
+
 bool SameValues(const RegFile& a, const RegFile& b)
 {
     if (a.keys().size() != b.keys().size())
@@ -60,7 +69,7 @@ bool SameValues(const RegFile& a, const RegFile& b)
         if (!other)
             return false;
         for (const RegEntry& entry : key.entries())
-            if (const auto* value = std::get_if<RegValue>(&entry); value && !SameValue(value, other->FindValue(value->name)))
+            if (const auto* value = std::get_if<RegValue>(&entry); value && !SameValue(value, ValueOf(*other, value->name)))
                 return false;
     }
     return true;

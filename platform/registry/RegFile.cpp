@@ -21,12 +21,6 @@ bool SameRegName(std::string_view a, std::string_view b)
     return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-const RegValue* RegKey::FindValue(std::string_view valueName) const
-{
-    const auto found = values_.find(Folded(valueName));
-    return found == values_.end() ? nullptr : &std::get<RegValue>(entries_[found->second]);
-}
-
 void RegKey::SetValue(RegValue value)
 {
     const auto [found, added] = values_.try_emplace(Folded(value.name), entries_.size());

@@ -35,7 +35,6 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<RegEntry>& entries() const { return entries_; }
 
-    const RegValue* FindValue(std::string_view valueName) const;
     // Replaces the data and type of a value of that name, or adds the value at the end.
     void SetValue(RegValue value);
     void AddComment(RegComment comment);

@@ -2,9 +2,6 @@
 
 #include <charconv>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -38,49 +35,33 @@ bool TakePrefix(std::string_view& text, std::string_view prefix)
     return true;
 }
 
-// The place of the first quote or backslash, or the size. Sixteen bytes at a time where the
-// processor can, since this search is most of what a read of a large hive does.
-std::size_t FindQuoteOrBackslash(std::string_view text)
-{
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
-        if (found)
-            return i + __builtin_ctz(found);
-    }
-#endif
-    while (i < text.size() && text[i] != '"' && text[i] != '\\')
-        ++i;
-    return i;
-}
-
 // Takes "text" with its \\ and \" escapes from the front of the line, into text unless it is
-// null.
+// null. The runs between escapes are found with memchr, each byte looked at once by each search,
+// since this is most of what a read of a large hive does.
 bool TakeQuoted(std::string_view& line, std::string* text)
 {
     if (text)
         text->clear();
     if (!TakeChar(line, '"'))
         return false;
-    for (;;) {
-        const std::size_t plain = FindQuoteOrBackslash(line);
-        if (text)
-            text->append(line.data(), plain);
-        if (plain == line.size())
-            return false;
-        if (line[plain] == '"') {
-            line.remove_prefix(plain + 1);
+    std::size_t quote = line.find('"');
+    while (quote != std::string_view::npos) {
+        const std::size_t escape = line.substr(0, quote).find('\\');
+        if (escape == std::string_view::npos) {
+            if (text)
+                text->append(line.data(), quote);
+            line.remove_prefix(quote + 1);
             return true;
         }
-        if (plain + 1 == line.size() || (line[plain + 1] != '\\' && line[plain + 1] != '"'))
+        const char escaped = line[escape + 1];
+        if (escaped != '\\' && escaped != '"')
             return false;
         if (text)
-            *text += line[plain + 1];
-        line.remove_prefix(plain + 2);
+            text->append(line.data(), escape) += escaped;
+        line.remove_prefix(escape + 2);
+        quote = escape + 1 == quote ? line.find('"') : quote - (escape + 2);
     }
+    return false;
 }
 
 std::optional<std::uint32_t> HexNumber(std::string_view digits, std::size_t maxDigits)
@@ -188,6 +169,9 @@ bool Scanner::NextLine(std::string_view& line)
 
 bool Scanner::Scan()
 {
+    // An empty file, as a crash or a full disk can leave one, is a hive with no keys yet.
+    if (rest_.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return true;
     std::string_view line;
     if (!NextLine(line) || line != RegHeader)
         return false;

@@ -3,6 +3,7 @@
 #include "platform/registry/HiveFile.h"
 #include "platform/registry/HiveLock.h"
 #include "platform/registry/RegText.h"
+#include "platform/rtl/FolderPath.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,7 @@ public:
     explicit HiveTextOf(const HiveContents& contents)
     {
         if (contents.state == HiveContents::State::Read)
-            text = HiveText(contents.bytes(), converted_);
+            text = HiveText(contents.bytes, converted_);
     }
 
     std::optional<std::string_view> text; // nothing when unread or broken UTF-16
@@ -62,7 +63,7 @@ std::optional<RegFile> Parsed(const HiveContents& contents)
 bool MakeHiveFolder(const std::string& path)
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::filesystem::create_directories(FolderOf(path), error);
     return !error;
 }
 
@@ -84,7 +85,7 @@ bool ChangeHive(const std::function<bool(RegFile&)>& change, bool mayCreate)
     if (!hive || !change(*hive))
         return false;
     const std::string text = FormatRegText(*hive);
-    return text == contents.bytes() || ReplaceHiveFile(contents.file, text, contents.mode);
+    return text == contents.bytes || ReplaceHiveFile(contents.file, text);
 }
 
 // The temporary files of a writer that died go at the next access, unless one is writing now.

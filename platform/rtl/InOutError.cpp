@@ -1,6 +1,7 @@
 #include "platform/rtl/InOutError.h"
 
 #include "platform/rtl/FileExists.h"
+#include "platform/rtl/FolderPath.h"
 #include "platform/rtl/SystemError.h"
 
 #include <cerrno>
@@ -32,9 +33,7 @@ void RaiseOpenError(const std::string& path)
 {
     const int error = errno;
     // A name in a folder that does not exist is a bad path, not a missing file.
-    const size_t separator = path.find_last_of('/');
-    const std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
-    if (error == ENOENT && !DirectoryExists(folder))
+    if (error == ENOENT && !DirectoryExists(FolderOf(path)))
         throw EInOutError(3);
     errno = error;
     RaiseLastInOutError();

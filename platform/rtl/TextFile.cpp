@@ -43,8 +43,15 @@ int OpenForReading(const std::string& path)
 
 } // namespace
 
-TextFileReader::TextFileReader(const std::string& path)
-    : fd_(OpenForReading(path)), buffer_(BufferSize) {}
+TextFileReader::TextFileReader(const std::string& path) : fd_(OpenForReading(path)), buffer_(BufferSize)
+{
+    try {
+        lfEndsLines_ = !HoldsCrLf();
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
 
 TextFileReader::~TextFileReader()
 {
@@ -67,6 +74,40 @@ bool TextFileReader::Fill()
     return size_ > 0;
 }
 
+// Whether the text before any Ctrl+Z holds a CR LF, a pair split between two reads included.
+// Read ahead of the lines, so that the first line already ends by the file's rule.
+bool TextFileReader::HoldsCrLf()
+{
+    bool lastWasCr = false;
+    for (off_t offset = 0;;) {
+        ssize_t count;
+        do
+            count = ::pread(fd_, buffer_.data(), buffer_.size(), offset);
+        while (count < 0 && errno == EINTR);
+        if (count < 0)
+            RaiseLastInOutError();
+        const char* start = buffer_.data();
+        const char* stop = static_cast<const char*>(std::memchr(start, CtrlZ, size_t(count)));
+        const size_t text = stop ? size_t(stop - start) : size_t(count);
+        if (text > 0 && ((lastWasCr && start[0] == LF) || memmem(start, text, "\r\n", 2)))
+            return true;
+        if (stop || count == 0)
+            return false;
+        lastWasCr = start[count - 1] == CR;
+        offset += count;
+    }
+}
+
+// The first byte that ends a line, or null.
+const char* TextFileReader::LineEnd(const char* start, size_t available) const
+{
+    const char* cr = static_cast<const char*>(std::memchr(start, CR, available));
+    if (!lfEndsLines_)
+        return cr;
+    const char* lf = static_cast<const char*>(std::memchr(start, LF, cr ? cr - start : available));
+    return lf ? lf : cr;
+}
+
 bool TextFileReader::Eof() { return !Fill() || buffer_[position_] == CtrlZ; }
 
 std::string TextFileReader::ReadLine()
@@ -75,7 +116,7 @@ std::string TextFileReader::ReadLine()
     while (Fill()) {
         const char* start = buffer_.data() + position_;
         const size_t available = size_ - position_;
-        const char* end = static_cast<const char*>(std::memchr(start, CR, available));
+        const char* end = LineEnd(start, available);
         const char* stop = static_cast<const char*>(std::memchr(start, CtrlZ, end ? end - start : available));
         if (stop) {
             line.append(start, stop);
@@ -89,7 +130,7 @@ std::string TextFileReader::ReadLine()
         }
         line.append(start, end);
         position_ += end - start + 1;
-        if (Fill() && buffer_[position_] == LF)
+        if (*end == CR && Fill() && buffer_[position_] == LF)
             ++position_;
         return line;
     }

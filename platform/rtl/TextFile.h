@@ -1,8 +1,11 @@
 #pragma once
 // Text files as the run time reads and writes them: 8-bit lines, each written with CR LF.
 // Reading: a line ends at a CR, and a LF right after it belongs to the line end; a lone LF
-// stays in the line; Ctrl+Z ends the file; the physical end ends the last line. Every failure
-// raises EInOutError.
+// stays in the line, except in a file that holds no CR LF at all, where a LF ends a line too
+// (as the lists of other Linux programs end their lines); Ctrl+Z ends the file; the physical
+// end ends the last line. Every failure raises EInOutError.
+
+#include "platform/rtl/AtomicFile.h"
 
 #include <string>
 #include <sys/types.h>
@@ -24,38 +27,32 @@ public:
 
 private:
     bool Fill();
+    bool HoldsCrLf();
+    const char* LineEnd(const char* start, size_t available) const;
     int fd_;
     std::vector<char> buffer_;
+    bool lfEndsLines_ = false;
     size_t position_ = 0;
     size_t size_ = 0;
 };
 
-// Writes a file whole or not at all: the lines go to a temporary file in the target's folder,
-// and Close puts it in the target's place. Until then, and when anything fails, the target stays
-// as it was; a writer destroyed before a successful Close removes its temporary file.
+// Writes a file whole or not at all (an AtomicFile): until Close, and when anything fails, the
+// target stays as it was, and a writer destroyed before a successful Close leaves nothing.
 class TextFileWriter {
 public:
-    // Prepares to replace the file (a new one when none exists). A symbolic link is followed: the
-    // file it names is replaced, in that file's folder. Raises when the file could not be replaced:
-    // a missing folder, a target that may not be written or is not a regular file.
-    explicit TextFileWriter(const std::string& path);
-    ~TextFileWriter();
-    TextFileWriter(const TextFileWriter&) = delete;
-    TextFileWriter& operator=(const TextFileWriter&) = delete;
+    // Prepares to replace the file (a new one when none exists); a symbolic link is followed
+    // unless link says to replace it. Raises when the file could not be replaced: a missing
+    // folder, a target that may not be written or is not a regular file.
+    explicit TextFileWriter(const std::string& path, AtomicFile::Link link = AtomicFile::Link::Follow);
 
+    // Refuses a line holding a CR, which would read back as two lines.
     void WriteLine(const std::string& line);
-    // Writes out the lines, flushes them to disk, gives the file the target's permissions (a new
-    // file those the process's umask leaves of 0666), renames it over the target and flushes the
-    // folder.
+    // Writes out the lines and puts the file in the target's place, with the target's
+    // permissions (a new file those the umask leaves of 0666).
     void Close();
 
 private:
     void Flush();
-    [[noreturn]] void Fail();
-    void Discard();
-    std::string target_;
-    std::string temporary_;
-    mode_t mode_;
-    int fd_ = -1;
+    AtomicFile file_;
     std::string buffer_;
 };

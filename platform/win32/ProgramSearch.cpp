@@ -1,6 +1,7 @@
 #include "platform/win32/ProgramSearch.h"
 
 #include "platform/rtl/FileExists.h"
+#include "platform/rtl/FolderPath.h"
 
 #include <cstdlib>
 
@@ -19,8 +20,8 @@ std::optional<std::string> SearchProgram(const std::string& name)
         if (end == std::string::npos)
             end = folders.size();
         const std::string folder = end == start ? "." : folders.substr(start, end - start);
-        if (FileExists(folder + "/" + name))
-            return folder + "/" + name;
+        if (const std::string program = JoinFolder(folder, name); FileExists(program))
+            return program;
         start = end + 1;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/SonvaleFixture.h"
+#include "tests/support/ToolScript.h"
 
 #include <random>
 #include <sys/stat.h>
@@ -49,10 +50,10 @@ protected:
 TEST_F(ListFilesTest, SaveWritesEachItemWithCrLfAndLoadAppendsThemBack)
 {
     Start();
-    const std::vector<std::string> items{"/music/a.mp3", "", "/music/b c.mp3", "caf\xc3\xa9", "\xff\xfe"};
+    const std::vector<std::string> items{"/music/a.mp3", "", "/music/b c.mp3", "/caf\xc3\xa9", "/\xff\xfe", "/a\nb"};
     SetList(items);
     SaveAs(start / "party.m3u");
-    EXPECT_EQ(ReadFile(start / "party.m3u"), "/music/a.mp3\r\n\r\n/music/b c.mp3\r\ncaf\xc3\xa9\r\n\xff\xfe\r\n");
+    EXPECT_EQ(ReadFile(start / "party.m3u"), "/music/a.mp3\r\n\r\n/music/b c.mp3\r\n/caf\xc3\xa9\r\n/\xff\xfe\r\n/a\nb\r\n");
     EXPECT_EQ(List(), items) << "Save changes nothing in the window";
 
     SetList({"first"});
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, SaveExtensionTest,
 struct ReadingCase {
     const char* name;
     std::string bytes;
-    std::vector<std::string> items;
+    std::vector<std::string> items; // a relative one as the name in the list's folder
 };
 
 void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
@@ -118,14 +119,20 @@ TEST_P(ReadingRulesTest, LinesAreReadByTheRules)
 {
     Start();
     SetList({"kept"});
-    Load(start.WriteFile("list.m3u", GetParam().bytes));
+    start.MakeDir("lists");
+    Load(start.WriteFile("lists/list.m3u", GetParam().bytes));
     std::vector<std::string> expected{"kept"};
-    expected.insert(expected.end(), GetParam().items.begin(), GetParam().items.end());
+    for (const std::string& item : GetParam().items)
+        expected.push_back(item.empty() || item.starts_with('/') ? item : start / ("lists/" + item));
     EXPECT_EQ(List(), expected);
     EXPECT_TRUE(MessageBoxes().empty());
 }
 
 using namespace std::string_literals;
+
+// A line that fills the reader's buffer of 1 MiB but for its last byte, so that the CR LF after
+// it is split between two reads.
+const std::string UpToTheBufferEnd = "/" + std::string((1 << 20) - 2, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     ByteStrings, ReadingRulesTest,
@@ -134,7 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadingCase{"LastLineUnended", "a\r\nb", {"a", "b"}},
                     ReadingCase{"BlankLine", "a\r\n\r\nb\r\n", {"a", "", "b"}},
                     ReadingCase{"LoneCrEndsALine", "a\rb\r", {"a", "b"}},
-                    ReadingCase{"LoneLfStays", "a\nb\n", {"a\nb\n"}},
+                    ReadingCase{"LoneLfStaysWhereTheFileHoldsCrLf", "a\r\nb\nc\r\n", {"a", "b\nc"}},
+                    ReadingCase{"LfEndedWithoutAnyCrLf", "/m/a.mp3\nb.mp3\n\nc d.mp3", {"/m/a.mp3", "b.mp3", "", "c d.mp3"}},
+                    ReadingCase{"LoneCrAndLfWithoutAnyCrLf", "a\rb\nc", {"a", "b", "c"}},
+                    ReadingCase{"ExtendedWithRelativeEntries",
+                                "#EXTM3U\n#EXTINF:12,Artist - Title\nsub/a.mp3\n#EXTINF:-1,x\n../b.mp3\n/m/c.mp3\n",
+                                {"sub/a.mp3", "../b.mp3", "/m/c.mp3"}},
+                    ReadingCase{"ExtendedWithCrLf", "#EXTM3U\r\n#EXTINF:1,T\r\na.mp3\r\n", {"a.mp3"}},
+                    ReadingCase{"HashLinesAreItemsOutsideAnExtendedList", "#EXTINF:1,T\r\n/m/a.mp3\r\n", {"#EXTINF:1,T", "/m/a.mp3"}},
+                    ReadingCase{"OurOwnFile", "/m/a.mp3\r\n\r\n/m/#b\n.mp3\r\n", {"/m/a.mp3", "", "/m/#b\n.mp3"}},
+                    ReadingCase{"CrLfSplitAcrossTheBuffer", UpToTheBufferEnd + "\r\n/b\r\n", {UpToTheBufferEnd, "/b"}},
+                    ReadingCase{"OnlyCrLfSplitAcrossTheBuffer", UpToTheBufferEnd + "\r\n/b\nc", {UpToTheBufferEnd, "/b\nc"}},
                     ReadingCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
                     ReadingCase{"CtrlZMidLine", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}},
                     ReadingCase{"CtrlZFirst", "\x1a" "a\r\n", {}},
@@ -150,7 +167,7 @@ TEST_F(ListFilesTest, BadInputLoadsByTheRulesWithoutLosingItems)
     std::string binary(1 << 16, '\0');
     for (char& byte : binary)
         byte = static_cast<char>(random());
-    const std::string longLine(10 << 20, 'x');
+    const std::string longLine = "/" + std::string(10 << 20, 'x');
 
     SetList({"kept"});
     Load(start.WriteFile("long.m3u", longLine + "\r\n"));
@@ -179,10 +196,10 @@ TEST_F(ListFilesTest, LoadingAnEmptyFileEnablesTheModesButtonWhenTheListHoldsIte
 TEST_F(ListFilesTest, LoadingTheSameFileTwiceAppendsItsItemsTwice)
 {
     Start();
-    const std::string file = start.WriteFile("a.m3u", "x\r\n");
+    const std::string file = start.WriteFile("a.m3u", "/x\r\n");
     Load(file);
     Load(file);
-    EXPECT_EQ(List(), (std::vector<std::string>{"x", "x"}));
+    EXPECT_EQ(List(), (std::vector<std::string>{"/x", "/x"}));
 }
 
 TEST_F(ListFilesTest, CancellingEitherDialogChangesNothing)
@@ -280,6 +297,81 @@ TEST_F(ListFilesTest, WhatIsNotARegularFileOfAListsSizeIsRefusedUntouched)
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     EXPECT_EQ(std::filesystem::file_size(huge), (std::uintmax_t(1) << 30) + 1);
     EXPECT_EQ(std::filesystem::last_write_time(huge), hugeWritten);
+}
+
+// The user chose the name, so Save List replaces the file a link names, a relative link read
+// from the link's own folder, and the link stays.
+TEST_F(ListFilesTest, SaveListWritesThroughALinkToTheFileItNames)
+{
+    const std::string real = start.WriteFile("elsewhere/real.m3u", "old\r\n");
+    start.MakeDir("lists");
+    std::filesystem::create_symlink("../elsewhere/real.m3u", start / "lists/party.m3u");
+    Start();
+    SetList({"/m/a.mp3"});
+    SaveAs(start / "lists/party.m3u");
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(ReadFile(real), "/m/a.mp3\r\n");
+    EXPECT_EQ(std::filesystem::read_symlink(start / "lists/party.m3u"), "../elsewhere/real.m3u");
+    EXPECT_EQ(FolderNames(start / "elsewhere"), std::vector<std::string>{"real.m3u"});
+}
+
+class HandOffTest : public ListFilesTest {
+protected:
+    void SetUp() override
+    {
+        ListFilesTest::SetUp();
+        WriteTool(player + "winplay3.exe", log);
+        Store("location", player);
+    }
+
+    // The list as ADD leaves it, PLAY enabled.
+    static void AddItems(const std::vector<std::string>& items)
+    {
+        for (const auto& item : items)
+            Form1->ListBox1->items().Add(item);
+        Form1->play->setEnabled(true);
+    }
+
+    const std::string player = start / "player/";
+    const std::string log = start / "runs.log";
+};
+
+// The player's folder may be shared: a link standing where the hand-off file goes is replaced,
+// and the file it names is never written.
+TEST_F(HandOffTest, PlayReplacesALinkInThePlayersFolderAndLeavesItsTarget)
+{
+    const std::string precious = start.WriteFile("precious.txt", "keep me");
+    std::filesystem::create_symlink(precious, player + "list.m3u");
+    Start();
+    AddItems({"/m/a.mp3", "/m/b.mp3"});
+    Form1->play->Click();
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(ReadFile(precious), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(player + "list.m3u"));
+    EXPECT_EQ(ReadFile(player + "list.m3u"), "/m/a.mp3\r\n/m/b.mp3\r\n");
+    EXPECT_EQ(AwaitRuns(log, 1).size(), 1u);
+}
+
+// A CR ends a line in a list file, so an item holding one would load back as two items.
+TEST_F(HandOffTest, SaveListAndPlayRefuseAnItemHoldingACrAndKeepTheOldFile)
+{
+    const std::string saved = start.WriteFile("party.m3u", "old\r\n");
+    const std::string handOff = start.WriteFile("player/list.m3u", "old\r\n");
+    const std::vector<std::string> items{"/m/a.mp3", "/m/b\rc.mp3", std::string(2 << 20, 'x')};
+    const std::string text = "The item \"/m/b\rc.mp3\" holds a CR, which a list file cannot hold.";
+    Start();
+    AddItems(items);
+    SaveAs(saved);
+    ExpectErrorBox(text);
+    Application->clearMessageBoxes();
+    Form1->play->Click();
+    ExpectErrorBox(text);
+
+    EXPECT_EQ(ReadFile(saved), "old\r\n");
+    EXPECT_EQ(ReadFile(handOff), "old\r\n");
+    EXPECT_EQ(FolderNames(start / "player"), (std::vector<std::string>{"list.m3u", "winplay3.exe"}));
+    EXPECT_FALSE(std::filesystem::exists(log)) << "no player started";
+    EXPECT_EQ(List(), items);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/registry/HiveFixture.h"
+#include "tests/support/ReplaceFaults.h"
 
 #include <chrono>
 #include <csignal>
@@ -86,16 +87,18 @@ TEST_F(HiveTest, WriterKilledAtAnyMomentLeavesEveryValueOldOrNew)
     std::uniform_int_distribution<int> delay(0, 30000);
     WriteFillerValues();
     std::vector<std::string> texts(KilledValues);
-    int temporariesLeft = 0;
+    int killsDuringAWrite = 0;
     for (int round = 1; round <= Kills; ++round) {
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
         if (writer == 0)
             WriteUntilKilled(round);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(writer, SIGSTOP);
+        ASSERT_EQ(waitpid(writer, nullptr, WUNTRACED), writer);
+        killsDuringAWrite += UnnamedFileSize(writer, config / "sonvale").has_value();
         kill(writer, SIGKILL);
         ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
-        temporariesLeft += FolderNames(config / "sonvale").size() > 2;
 
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKey(SettingsKey, false)) << "round " << round;
@@ -108,8 +111,8 @@ TEST_F(HiveTest, WriterKilledAtAnyMomentLeavesEveryValueOldOrNew)
         }
         EXPECT_EQ(registry.ReadString("filler"), std::string(200000, 'f'));
     }
-    RecordProperty("temporaries_left_by_kills", temporariesLeft);
-    EXPECT_GT(temporariesLeft, 0) << "no kill landed while a new hive was being written";
+    RecordProperty("kills_during_a_write", killsDuringAWrite);
+    EXPECT_GT(killsDuringAWrite, 0) << "no kill landed while a new hive was being written";
 }
 
 } // namespace

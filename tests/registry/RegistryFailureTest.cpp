@@ -3,51 +3,24 @@
 
 #include "tests/registry/HiveFixture.h"
 
-#include "platform/registry/HiveCalls.h"
-
-#include <cerrno>
+#include "platform/rtl/ReplaceCalls.h"
+#include "tests/support/ReplaceFaults.h"
 
 namespace {
 
-ssize_t DiskFull(int, const void*, size_t)
-{
-    errno = ENOSPC;
-    return -1;
-}
-
-// Writes part of the bytes, then finds the disk full.
-ssize_t DiskFullAfterPart(int fd, const void* bytes, size_t count)
-{
-    static bool partWritten = false;
-    partWritten = !partWritten;
-    return partWritten ? ::write(fd, bytes, count / 2) : DiskFull(fd, bytes, count);
-}
-
-int FlushFails(int)
-{
-    errno = EIO;
-    return -1;
-}
-
-int RenameFails(const char*, const char*)
-{
-    errno = EIO;
-    return -1;
-}
-
 struct InjectedFailure {
     std::string name;
-    void (*inject)(HiveCalls& calls);
+    void (*inject)(ReplaceCalls& calls);
 };
 
 void PrintTo(const InjectedFailure& failure, std::ostream* out) { *out << failure.name; }
 
 class InjectedFailureTest : public HiveTest, public testing::WithParamInterface<InjectedFailure> {
 protected:
-    ~InjectedFailureTest() override { HiveSystemCalls() = systemCalls_; }
+    ~InjectedFailureTest() override { ReplaceSystemCalls() = systemCalls_; }
 
 private:
-    HiveCalls systemCalls_ = HiveSystemCalls();
+    ReplaceCalls systemCalls_ = ReplaceSystemCalls();
 };
 
 TEST_P(InjectedFailureTest, IsReportedAndLeavesTheHiveAsItWas)
@@ -58,7 +31,7 @@ TEST_P(InjectedFailureTest, IsReportedAndLeavesTheHiveAsItWas)
     registry.WriteString("last", std::string(100000, 'x'));
     const std::string before = ReadFile(hivePath());
 
-    GetParam().inject(HiveSystemCalls());
+    GetParam().inject(ReplaceSystemCalls());
     EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("location", "/usr/wp3/"); }),
               "Failed to set data for 'location'");
 
@@ -69,10 +42,10 @@ TEST_P(InjectedFailureTest, IsReportedAndLeavesTheHiveAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, InjectedFailureTest, testing::Values(
-    InjectedFailure{"WriteFindsTheDiskFull", [](HiveCalls& calls) { calls.write = DiskFull; }},
-    InjectedFailure{"WriteFindsTheDiskFullAfterPart", [](HiveCalls& calls) { calls.write = DiskFullAfterPart; }},
-    InjectedFailure{"FlushFails", [](HiveCalls& calls) { calls.fsync = FlushFails; }},
-    InjectedFailure{"RenameFails", [](HiveCalls& calls) { calls.rename = RenameFails; }}),
+    InjectedFailure{"WriteFindsTheDiskFull", [](ReplaceCalls& calls) { calls.write = DiskFull; }},
+    InjectedFailure{"WriteFindsTheDiskFullAfterPart", [](ReplaceCalls& calls) { calls.write = DiskFullAfterPart; }},
+    InjectedFailure{"FlushFails", [](ReplaceCalls& calls) { calls.fsync = FlushFails; }},
+    InjectedFailure{"RenameFails", [](ReplaceCalls& calls) { calls.rename = RenameFails; }}),
     [](const testing::TestParamInfo<InjectedFailure>& info) { return info.param.name; });
 
 } // namespace

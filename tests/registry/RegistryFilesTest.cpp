@@ -87,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(SpecialAndBrokenFiles, RefusedHiveTest, testing::Values
                 "it is not valid UTF-16 text"},
     RefusedHive{"Utf16LoneSurrogate", [](const std::string& hive) { Utf16Hive(hive, "W\0\x00\xd8"s); },
                 "it is not valid UTF-16 text"},
+    RefusedHive{"Utf16LoneLowSurrogate", [](const std::string& hive) { Utf16Hive(hive, "W\0\x00\xdci\0"s); },
+                "it is not valid UTF-16 text"},
+    RefusedHive{"Utf16HighSurrogateBeforeALetter",
+                [](const std::string& hive) { Utf16Hive(hive, "W\0\x00\xd8i\0"s); }, "it is not valid UTF-16 text"},
     RefusedHive{"NotAHive", [](const std::string& hive) { WriteFileOver(hive, "REGEDIT4\n"); },
                 "it is not in the registry export format"}),
     [](const testing::TestParamInfo<RefusedHive>& info) { return info.param.name; });
@@ -128,7 +132,7 @@ TEST_P(LinkedHiveTest, IsWrittenThrough)
         fs::create_symlink(GetParam().hop, config / "sonvale/hop.reg");
     const std::string link = GetParam().link.empty() ? file : GetParam().link;
     fs::create_symlink(link, hivePath());
-    config.WriteFile("elsewhere/settings.reg.tmp-Ab12Cd", "left by a writer that died");
+    config.WriteFile("elsewhere/.settings.reg.tmp-Ab12Cd", "left by a writer that died");
 
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(SettingsKey, true));

@@ -61,7 +61,7 @@ struct BrokenHive {
 };
 
 const BrokenHive BrokenHives[] = {
-    {"empty file", ""},
+    {"white space and a letter", "\n x\n"},
     {"old header", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n"},
     {"header with a typo", "Windows Registry Editor Version 5.0\n"},
     {"unbalanced quote", std::string(HiveHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\"a\"=\"open\n"},
@@ -136,11 +136,21 @@ TEST_F(HiveTest, ReplacingKeepsTheModeAndClearsStaleTemporaries)
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(SettingsKey, true));
     fs::permissions(hivePath(), fs::perms(0640));
-    config.WriteFile("sonvale/HKEY_LOCAL_MACHINE.reg.tmp-Ab12Cd", "left by a writer that died");
+    config.WriteFile("sonvale/.HKEY_LOCAL_MACHINE.reg.tmp-Ab12Cd", "left by a writer that died");
     registry.WriteString("location", "/opt/");
     EXPECT_EQ(fs::status(hivePath()).permissions(), fs::perms(0640));
     EXPECT_EQ(FolderNames(config / "sonvale"),
         (std::vector<std::string>{"HKEY_LOCAL_MACHINE.reg", "HKEY_LOCAL_MACHINE.reg.lock"}));
+}
+
+TEST_F(HiveTest, ANewHiveTakesWhatTheUmaskLeaves)
+{
+    const mode_t saved = umask(027);
+    TRegistry registry;
+    const bool opened = registry.OpenKey(SettingsKey, true);
+    umask(saved);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(fs::status(hivePath()).permissions(), fs::perms(0640));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReplaceFaults.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -63,18 +64,17 @@ TEST_F(TextFileWriterTest, TheReplacementKeepsTheTargetsPermissionsAndANewFileFo
     EXPECT_EQ(Permissions(folder / "new.m3u"), 0640u);
 }
 
-TEST_F(TextFileWriterTest, ALinkIsWrittenThroughAndStaysALink)
+TEST_F(TextFileWriterTest, ALineHoldingACrIsRefusedAndNothingIsWritten)
 {
-    TempDir elsewhere;
-    const std::string real = elsewhere.WriteFile("real.m3u", "old\r\n");
-    fs::remove(target);
-    fs::create_symlink(real, target);
     TextFileWriter writer(target);
-    writer.WriteLine("new");
-    writer.Close();
-    EXPECT_TRUE(fs::is_symlink(target));
-    EXPECT_EQ(ReadFile(real), "new\r\n");
-    EXPECT_EQ(FolderNames(elsewhere.path()), (std::vector<std::string>{"real.m3u"}));
+    writer.WriteLine("a");
+    try {
+        writer.WriteLine("b\rc");
+        FAIL() << "the line was taken";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "The item \"b\rc\" holds a CR, which a list file cannot hold");
+    }
+    EXPECT_EQ(ReadFile(target), "old\r\n");
 }
 
 TEST_F(TextFileWriterTest, WhatCannotBeReplacedIsRefusedAndLeftAlone)
@@ -118,7 +118,8 @@ TEST_F(TextFileWriterTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile
     EXPECT_EQ(FolderNames(small.folder().path()), (std::vector<std::string>{"list.m3u"}));
 }
 
-TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)
+// No end of the writer, not even kill -9, leaves a file behind.
+TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFileAndNothingElse)
 {
     const pid_t child = StartChild([&] {
         TextFileWriter writer(target);
@@ -128,21 +129,17 @@ TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)
     });
     ASSERT_GT(child, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    const auto temporaryHasData = [&] {
-        for (const auto& entry : fs::directory_iterator(folder.path())) {
-            std::error_code ignored;
-            if (entry.path() != target && fs::file_size(entry.path(), ignored) > (4u << 20))
-                return true;
-        }
-        return false;
-    };
-    while (!temporaryHasData() && std::chrono::steady_clock::now() < deadline)
+    const auto written = [&] { return UnnamedFileSize(child, folder.path()).value_or(0) >= (4u << 20); };
+    while (!written() && std::chrono::steady_clock::now() < deadline)
         usleep(5000);
+    kill(child, SIGSTOP);
+    const bool wroteMuch = written();
     kill(child, SIGKILL);
     const int status = WaitForChild(child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(temporaryHasData()) << "the writer was killed before it had written much";
+    EXPECT_TRUE(wroteMuch) << "the writer was killed before it had written much";
     EXPECT_EQ(ReadFile(target), "old\r\n");
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"list.m3u"}));
 }
 
 } // namespace

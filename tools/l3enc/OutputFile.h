@@ -1,26 +1,28 @@
 #pragma once
-// The output file, written under a temporary name beside it and renamed into place when
-// complete, so a failed or cancelled run leaves no output and an existing file untouched.
+// The output file, replaced whole or not at all (an AtomicFile), so a failed, cancelled or killed
+// run leaves no output and an existing file untouched.
+
+#include "platform/rtl/AtomicFile.h"
 
 #include <string>
+#include <system_error>
 
 class OutputFile {
 public:
     // Raises EncodeError when the file cannot be made there.
     explicit OutputFile(const std::string& path);
-    // Removes the temporary file unless it was committed.
-    ~OutputFile();
+    // Leaves nothing unless committed.
+    ~OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     void Write(const unsigned char* bytes, size_t count);
     void WriteAt(long offset, const unsigned char* bytes, size_t count);
-    // Flushes to disk and renames over the output.
+    // Flushes to disk and puts the file in the output's place.
     void Commit();
 
 private:
-    [[noreturn]] void RaiseWriteError(int error) const;
+    [[noreturn]] void RaiseWriteError(const std::system_error& error) const;
     std::string path_;
-    std::string temporary_;
-    int fd_ = -1;
+    AtomicFile file_;
 };

@@ -1,13 +1,13 @@
 #include "tools/winplay3/PlayList.h"
 
-#include "platform/rtl/TextFile.h"
+#include "platform/rtl/ListFile.h"
 
 std::vector<std::string> ReadListFile(const std::string& path)
 {
     std::vector<std::string> paths;
-    TextFileReader file(path);
+    ListFileReader file(path);
     while (!file.Eof())
-        paths.push_back(file.ReadLine());
+        paths.push_back(file.ReadItem());
     file.Close();
     return paths;
 }
