@@ -1,21 +1,124 @@
 #include "platform/gstsinks/GstPlaybin.h"
 
-GstElement* MakePlaybin(GstBusSyncHandler handler, gpointer data)
-{
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    if (!playbin)
-        return nullptr;
-    GstBus* bus = gst_element_get_bus(playbin);
-    gst_bus_set_sync_handler(bus, handler, data, nullptr);
-    gst_object_unref(bus);
-    return playbin;
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+constexpr GstClockTime StopTimeout = 2 * GST_SECOND;
 }
 
-void ReleasePlaybin(GstElement* playbin)
+// Shared by the playbin, its bus's handler on the streaming threads and the calls queued for
+// the loop's thread, so none of them outlives what it reads.
+struct Playbin::Bus {
+    ToLoop toLoop;
+    Handler onPosted;
+    Handler onPlayed;
+    std::mutex mutex;
+    // Counts the retirements; a message carries the count it was posted under.
+    unsigned retired = 0;
+    bool playing = false;
+    bool closed = false;
+
+    Bus(ToLoop toLoop, Handler onPosted, Handler onPlayed)
+        : toLoop(std::move(toLoop)), onPosted(std::move(onPosted)), onPlayed(std::move(onPlayed))
+    {
+    }
+};
+
+Playbin::Playbin(ToLoop toLoop, Handler onPosted, Handler onPlayed)
+    : bus_(std::make_shared<Bus>(std::move(toLoop), std::move(onPosted), std::move(onPlayed))),
+      playbin_(gst_element_factory_make("playbin", nullptr))
 {
-    gst_element_set_state(playbin, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(playbin);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    if (!playbin_)
+        throw std::runtime_error("GStreamer has no playbin");
+    GstBus* bus = gst_element_get_bus(playbin_);
+    gst_bus_set_sync_handler(bus, OnMessage, new std::shared_ptr<Bus>(bus_),
+                             [](gpointer data) { delete static_cast<std::shared_ptr<Bus>*>(data); });
     gst_object_unref(bus);
-    gst_object_unref(playbin);
+}
+
+Playbin::~Playbin()
+{
+    Retire(true);
+    std::thread([playbin = playbin_] {
+        gst_element_set_state(playbin, GST_STATE_NULL);
+        GstBus* bus = gst_element_get_bus(playbin);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(playbin);
+    }).detach();
+}
+
+void Playbin::Open(const char* uri)
+{
+    gst_element_set_state(playbin_, GST_STATE_NULL);
+    Retire();
+    g_object_set(playbin_, "uri", uri, nullptr);
+}
+
+GstStateChangeReturn Playbin::Play()
+{
+    MarkPlaying();
+    return gst_element_set_state(playbin_, GST_STATE_PLAYING);
+}
+
+void Playbin::Conclude(GstMessage* outcome)
+{
+    // A pipeline back in NULL has its bus flushing, which drops what it is given.
+    GstState state = GST_STATE_NULL;
+    gst_element_get_state(playbin_, &state, nullptr, 0);
+    if (state == GST_STATE_NULL)
+        gst_element_set_state(playbin_, GST_STATE_READY);
+    MarkPlaying();
+    gst_element_post_message(playbin_, outcome);
+}
+
+void Playbin::MarkPlaying()
+{
+    std::lock_guard lock(bus_->mutex);
+    bus_->playing = true;
+}
+
+// The streaming threads are halted once the state is reached, so what they posted is retired.
+void Playbin::Stop(GstState state)
+{
+    gst_element_set_state(playbin_, state);
+    gst_element_get_state(playbin_, nullptr, nullptr, StopTimeout);
+    Retire();
+}
+
+void Playbin::Retire(bool closing)
+{
+    std::lock_guard lock(bus_->mutex);
+    ++bus_->retired;
+    bus_->playing = false;
+    bus_->closed = bus_->closed || closing;
+}
+
+GstBusSyncReply Playbin::OnMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    const std::shared_ptr<Bus>& bus = *static_cast<std::shared_ptr<Bus>*>(data);
+    std::lock_guard lock(bus->mutex);
+    const GstMessageType type = GST_MESSAGE_TYPE(message);
+    if (!bus->closed && bus->onPosted)
+        bus->onPosted(message);
+    if (!bus->closed && bus->playing && (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR)) {
+        std::shared_ptr<GstMessage> held(gst_message_ref(message), gst_message_unref);
+        bus->toLoop([bus, held, play = bus->retired] { Deliver(bus, held.get(), play); });
+    }
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
+// On the loop's thread, as every retirement is: nothing retires the play between the check and
+// the call.
+void Playbin::Deliver(const std::shared_ptr<Bus>& bus, GstMessage* message, unsigned play)
+{
+    {
+        std::lock_guard lock(bus->mutex);
+        if (bus->closed || !bus->playing || bus->retired != play)
+            return;
+    }
+    bus->onPlayed(message);
 }
