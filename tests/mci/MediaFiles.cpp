@@ -74,6 +74,40 @@ std::string MidiBytes(int milliseconds)
     return bytes + track;
 }
 
+namespace {
+
+std::string Smf(uint32_t headerLength, uint32_t format, uint32_t tracks, const std::string& track,
+                uint32_t trackLength)
+{
+    std::string bytes = "MThd";
+    PutBig(bytes, headerLength, 4);
+    PutBig(bytes, format, 2);
+    PutBig(bytes, tracks, 2);
+    PutBig(bytes, 480, 2);
+    bytes += "MTrk";
+    PutBig(bytes, trackLength, 4);
+    return bytes + track;
+}
+
+const std::string EndOfTrack("\x00\xff\x2f\x00", 4);
+const std::string Chord = std::string("\x00\x90\x3c\x64\x83\x60\x80\x3c\x00", 9) + EndOfTrack;
+
+} // namespace
+
+std::vector<DamagedMidi> DamagedMidiFiles()
+{
+    const std::string noteOnCut("\x00\x90\x3c", 3);
+    const std::string noStatus = std::string("\x00\x3c\x64", 3) + EndOfTrack;
+    return {
+        {"TrackLengthPastTheEnd", Smf(6, 1, 1, noteOnCut, 0xffffffff)},
+        {"HeaderLengthPastTheEnd", Smf(0xffffffff, 1, 1, Chord, uint32_t(Chord.size()))},
+        {"ZeroTracks", Smf(6, 1, 0, Chord, uint32_t(Chord.size()))},
+        {"FewerTracksThanCounted", Smf(6, 1, 2, Chord, uint32_t(Chord.size()))},
+        {"TrackCutInAnEvent", Smf(6, 0, 1, noteOnCut, uint32_t(noteOnCut.size()))},
+        {"RunningStatusWithoutAStatusByte", Smf(6, 0, 1, noStatus, uint32_t(noStatus.size()))},
+    };
+}
+
 bool WriteAvi(const std::string& path, int milliseconds)
 {
     gst_init(nullptr, nullptr);
