@@ -1,12 +1,15 @@
 #include "platform/gstsinks/GstPlaybin.h"
 
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 namespace {
 constexpr GstClockTime StopTimeout = 2 * GST_SECOND;
-}
+constexpr auto TeardownWait = std::chrono::seconds(1);
+} // namespace
 
 // Shared by the playbin, its bus's handler on the streaming threads and the calls queued for
 // the loop's thread, so none of them outlives what it reads.
@@ -38,16 +41,21 @@ Playbin::Playbin(ToLoop toLoop, Handler onPosted, Handler onPlayed)
     gst_object_unref(bus);
 }
 
+// A teardown that takes longer than the wait goes on alone: the pipeline is stuck.
 Playbin::~Playbin()
 {
     Retire(true);
-    std::thread([playbin = playbin_] {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> tornDown = done->get_future();
+    std::thread([playbin = playbin_, done] {
         gst_element_set_state(playbin, GST_STATE_NULL);
         GstBus* bus = gst_element_get_bus(playbin);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
         gst_object_unref(playbin);
+        done->set_value();
     }).detach();
+    tornDown.wait_for(TeardownWait);
 }
 
 void Playbin::Open(const char* uri)

@@ -23,8 +23,8 @@ public:
     // end of stream and error of the current play. Throws std::runtime_error when GStreamer has
     // no playbin.
     Playbin(ToLoop toLoop, Handler onPosted, Handler onPlayed);
-    // Retires every message and tears the pipeline down on a thread of its own, so a pipeline
-    // stuck in a decoder never holds up the loop's thread.
+    // Retires every message and tears the pipeline down on a thread of its own, waiting for it
+    // at most a second, so a pipeline stuck in a decoder never holds up the loop's thread longer.
     ~Playbin();
     Playbin(const Playbin&) = delete;
     Playbin& operator=(const Playbin&) = delete;

@@ -3,69 +3,14 @@
 // with their own texts while the sequence goes on.
 
 #include "tests/mci/MediaFiles.h"
-#include "tests/support/SonvaleFixture.h"
+#include "tests/mci/PlaybackFixture.h"
+#include "tests/support/SpecialFiles.h"
 
 #include <gst/gst.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
-
-using namespace std::chrono_literals;
-
-class PlaybackTest : public SonvaleTest {
-protected:
-    void SetUp() override
-    {
-        SonvaleTest::SetUp();
-        setenv("SONVALE_AUDIO_SINK", "fakesink sync=true", 1);
-        setenv("SONVALE_VIDEO_SINK", "fakesink sync=true", 1);
-    }
-
-    void TearDown() override
-    {
-        SonvaleTest::TearDown();
-        unsetenv("SONVALE_AUDIO_SINK");
-        unsetenv("SONVALE_VIDEO_SINK");
-    }
-
-    // Starts in multimedia play mode with the list holding the paths; the test fires the ticks.
-    void StartWith(const std::vector<std::string>& paths)
-    {
-        Start();
-        Form1->TabSet1->ClickTab(1);
-        Form1->Timer1->setEnabled(false);
-        for (const auto& path : paths)
-            Form1->ListBox1->items().Add(path);
-        Form1->playmid->setEnabled(true);
-    }
-
-    // Dispatches messages until the condition holds, for ten seconds at most.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
-
-    static bool Idle() { return Form1->playmid->caption() == "PLAY"; }
-    static bool Playing(const std::string& name) { return Form1->playing->caption() == "Playing: " + name; }
-
-    static std::vector<std::string> List()
-    {
-        std::vector<std::string> items;
-        for (int i = 0; i < Form1->ListBox1->items().count(); ++i)
-            items.push_back(Form1->ListBox1->items()[i]);
-        return items;
-    }
-};
 
 TEST_F(PlaybackTest, WaveMidiAndAviPlayOneAfterTheOtherToTheirEnds)
 {
@@ -202,7 +147,9 @@ std::string BadTrackLength(const TempDir& folder)
 
 const char* const Damaged = "The file is damaged or its format is not understood.";
 
-const BadInput BadInputs[] = {
+std::vector<BadInput> BadInputs()
+{
+    std::vector<BadInput> inputs = {
     {"MissingFile", [](const TempDir& folder) { return folder / "missing.wav"; }, "The file was not found."},
     {"NoReadPermission", Unreadable, "The file cannot be read: access is denied."},
     {"RandomBytesNamedWave",
@@ -222,7 +169,20 @@ const BadInput BadInputs[] = {
      "A decoder is missing: audio/x-midi-event decoder.", IsMidiDecoder},
     {"NoAudioOutput", [](const TempDir& folder) { return folder.WriteFile("a.wav", WaveBytes(100)); },
      "No audio output can be opened.", IsAudioOutput, true},
-};
+    {"Fifo", [](const TempDir& folder) { return MakeFifo(folder / "fifo.wav"); }, "This is a FIFO, not a file."},
+    {"Socket", [](const TempDir& folder) { return MakeSocket(folder / "socket.mid"); },
+     "This is a socket, not a file."},
+    {"Device", [](const TempDir& folder) { return MakeDevice(folder / "device.avi"); },
+     "This is a device, not a file."},
+    {"Folder", [](const TempDir& folder) { return folder.MakeDir("folder.mp3"); }, "This is a folder, not a file."},
+    };
+    for (const DamagedMidi& midi : DamagedMidiFiles())
+        inputs.push_back({midi.name, [midi](const TempDir& folder) {
+                              return folder.WriteFile(std::string(midi.name) + ".mid", midi.bytes);
+                          },
+                          Damaged});
+    return inputs;
+}
 
 class BadInputTest : public PlaybackTest, public testing::WithParamInterface<BadInput> {};
 
@@ -239,7 +199,7 @@ TEST_P(BadInputTest, FailsTheOpenWithItsTextAndTheSequenceGoesOn)
 
     const auto started = std::chrono::steady_clock::now();
     Form1->playmid->Click();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OpenBound);
 
     ASSERT_GE(MessageBoxes().size(), 1u);
     EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
@@ -255,7 +215,32 @@ TEST_P(BadInputTest, FailsTheOpenWithItsTextAndTheSequenceGoesOn)
     EXPECT_EQ(MessageBoxes().size(), 1u) << MessageBoxes().back().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInputs, BadInputTest, testing::ValuesIn(BadInputs),
+INSTANTIATE_TEST_SUITE_P(BadInputs, BadInputTest, testing::ValuesIn(BadInputs()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A video sink that never gets a frame holds the file's pipeline short of ready for good.
+TEST_F(PlaybackTest, AFileThatDoesNotGetReadyInTimeFailsItsOpenAndTheSequenceGoesOn)
+{
+    const std::string avi = start / "stuck.avi";
+    ASSERT_TRUE(WriteAvi(avi, 300));
+    const std::string good = start.WriteFile("good.wav", WaveBytes(200));
+    setenv("SONVALE_VIDEO_SINK", "valve drop=true ! fakesink", 1);
+    StartWith({avi, good});
+
+    const auto started = std::chrono::steady_clock::now();
+    Form1->playmid->Click();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OpenBound + 2s);
+
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "The device did not get ready in time.");
+    EXPECT_TRUE(Playing("good.wav"));
+    Form1->Timer1->Tick();
+    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_EQ(MessageBoxes().size(), 1u);
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 // list and ends with status 1.
 
 #include "tests/mci/MediaFiles.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XServer.h"
 #include "tests/tools/Sound.h"
@@ -17,43 +18,10 @@
 
 #include <functional>
 #include <optional>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
 const char* const SilentSink = "SONVALE_AUDIO_SINK=fakesink sync=true";
-
-std::string Fifo(const TempDir& folder)
-{
-    const std::string path = folder / "fifo.wav";
-    mkfifo(path.c_str(), 0644);
-    return path;
-}
-
-std::string Socket(const TempDir& folder)
-{
-    const std::string path = folder / "socket.wav";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    close(listener);
-    return path;
-}
-
-// A device node of the test's own where it may make one (as root), else the system's null device.
-std::string Device(const TempDir& folder)
-{
-    const std::string path = folder / "device.wav";
-    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-        symlink("/dev/null", path.c_str());
-    return path;
-}
 
 // An entry of a list, made in the folder; reason is what its skip says, empty for one that plays.
 struct Entry {
@@ -75,9 +43,12 @@ const Entry NotAudio{"NotAudio", [](const TempDir& folder) { return folder.Write
 const Entry Relative{"Relative", [](const TempDir&) { return std::string("nowhere.wav"); }, "not found"};
 const Entry Folder{"Folder", [](const TempDir& folder) { return folder.MakeDir("folder.wav"); },
                    "a folder, not a file"};
-const Entry FifoEntry{"Fifo", Fifo, "a FIFO, not a file"};
-const Entry SocketEntry{"Socket", Socket, "a socket, not a file"};
-const Entry DeviceEntry{"Device", Device, "a device, not a file"};
+const Entry FifoEntry{"Fifo", [](const TempDir& folder) { return MakeFifo(folder / "fifo.wav"); },
+                      "a FIFO, not a file"};
+const Entry SocketEntry{"Socket", [](const TempDir& folder) { return MakeSocket(folder / "socket.wav"); },
+                        "a socket, not a file"};
+const Entry DeviceEntry{"Device", [](const TempDir& folder) { return MakeDevice(folder / "device.wav"); },
+                        "a device, not a file"};
 
 std::vector<Entry> BadEntries()
 {
@@ -213,11 +184,7 @@ const ListCase ListCases[] = {
     {"MissingList", [](const TempDir& folder) { return folder / "none.m3u"; }, CannotRead, 1},
     {"FolderAsTheList", [](const TempDir& folder) { return folder.MakeDir("list.m3u"); }, CannotRead, 1},
     {"FifoAsTheList",
-     [](const TempDir& folder) {
-         mkfifo((folder / "list.m3u").c_str(), 0644);
-         return folder / "list.m3u";
-     },
-     CannotRead, 1},
+     [](const TempDir& folder) { return MakeFifo(folder / "list.m3u"); }, CannotRead, 1},
 };
 
 class PlayerListTest : public testing::TestWithParam<ListCase> {
