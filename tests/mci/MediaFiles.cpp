@@ -74,6 +74,17 @@ std::string MidiBytes(int milliseconds)
     return bytes + track;
 }
 
+std::string RmiBytes(int milliseconds)
+{
+    std::string midi = MidiBytes(milliseconds);
+    std::string form = "RMIDdata";
+    PutLittle(form, uint32_t(midi.size()), 4);
+    form += midi + std::string(midi.size() % 2, '\0');
+    std::string bytes = "RIFF";
+    PutLittle(bytes, uint32_t(form.size()), 4);
+    return bytes + form;
+}
+
 namespace {
 
 std::string Smf(uint32_t headerLength, uint32_t format, uint32_t tracks, const std::string& track,

@@ -8,6 +8,8 @@
 std::string WaveBytes(int milliseconds);
 // One piano chord held for the time given.
 std::string MidiBytes(int milliseconds);
+// The same in a RIFF RMID file.
+std::string RmiBytes(int milliseconds);
 // MIDI files whose structure is damaged, each as a decoder would meet it.
 struct DamagedMidi {
     const char* name;

@@ -37,6 +37,16 @@ TEST_F(PlaybackTest, WaveMidiAndAviPlayOneAfterTheOtherToTheirEnds)
     EXPECT_EQ(MessageBoxes().size(), 0u);
 }
 
+TEST_F(PlaybackTest, AnRmiFilePlaysToItsEnd)
+{
+    StartWith({start.WriteFile("a.rmi", RmiBytes(300))});
+    Form1->playmid->Click();
+    Form1->Timer1->Tick();
+    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_EQ(Form1->Player->notifyValue(), TMPNotifyValues::nvSuccessful);
+    EXPECT_EQ(MessageBoxes().size(), 0u);
+}
+
 TEST_F(PlaybackTest, NextCutsAPlayShortAndTheNextTickStartsTheNextFile)
 {
     const std::string a = start.WriteFile("a.wav", WaveBytes(5000));

@@ -233,3 +233,19 @@ INSTANTIATE_TEST_SUITE_P(Lists, PlayerListTest, testing::ValuesIn(ListCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// An audio sink that never gets a buffer holds every file short of ready for good.
+TEST(PlayerReadyBoundTest, AFileThatDoesNotGetReadyInTimeIsSkippedWithItsReason)
+{
+    TempDir folder;
+    const Entry stuck{"Stuck", Good.make, "did not get ready in time"};
+    ToolRun run("winplay3.exe", {ListOf(folder, {stuck, stuck})},
+                {"SONVALE_AUDIO_SINK=valve drop=true ! fakesink", "SONVALE_PLAYER_QUIT_AT_END=1"});
+
+    ASSERT_EQ(run.Finish(), 0) << run.error();
+    EXPECT_TRUE(Says(Outcomes(run.output()), {stuck, stuck})) << run.output();
+}
+
+} // namespace
