@@ -18,6 +18,7 @@ public:
         limit_ = fstat(file, &status) == 0 ? uint64_t(status.st_size) : 0;
     }
 
+    uint64_t position() const { return position_; }
     uint64_t left() const { return limit_ - position_; }
     uint64_t limit() const { return limit_; }
     void setLimit(uint64_t limit) { limit_ = limit; }
@@ -102,7 +103,7 @@ int DataBytes(uint8_t status) { return (status & 0xf0) == 0xc0 || (status & 0xf0
 bool TrackIsWhole(Reader& in, uint32_t length)
 {
     const uint64_t outer = in.limit();
-    in.setLimit(in.limit() - in.left() + length);
+    in.setLimit(in.position() + length);
     uint8_t running = 0;
     bool whole = true;
     while (whole && in.left() > 0) {
@@ -189,7 +190,7 @@ MidiStructure RmidStructure(Reader& in)
         if (!in.Bytes(id, 4) || !in.Number(size, 4, false) || size > in.left())
             return MidiStructure::Damaged;
         if (IsId(id, "data")) {
-            in.setLimit(in.limit() - in.left() + size);
+            in.setLimit(in.position() + size);
             uint8_t smf[4];
             return in.Bytes(smf, 4) && IsId(smf, "MThd") && SmfIsWhole(in) ? MidiStructure::Whole
                                                                             : MidiStructure::Damaged;

@@ -8,10 +8,8 @@
 #include <functional>
 #include <thread>
 
-using namespace std::chrono_literals;
-
 // The time the media device waits for a file to get ready.
-inline constexpr auto OpenBound = 8s;
+inline constexpr std::chrono::seconds OpenBound(8);
 
 class PlaybackTest : public SonvaleTest {
 protected:
@@ -43,12 +41,12 @@ protected:
     // Dispatches messages until the condition holds, for ten seconds at most.
     static bool WaitFor(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             Application->ProcessMessages();
-            std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return true;
     }

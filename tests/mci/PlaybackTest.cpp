@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST_F(PlaybackTest, WaveMidiAndAviPlayOneAfterTheOtherToTheirEnds)
 {
     const std::string wave = start.WriteFile("a.wav", WaveBytes(300));
@@ -227,10 +229,6 @@ TEST_P(BadInputTest, FailsTheOpenWithItsTextAndTheSequenceGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(BadInputs, BadInputTest, testing::ValuesIn(BadInputs()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-} // namespace
-
-namespace {
 
 // A video sink that never gets a frame holds the file's pipeline short of ready for good.
 TEST_F(PlaybackTest, AFileThatDoesNotGetReadyInTimeFailsItsOpenAndTheSequenceGoesOn)

@@ -232,10 +232,6 @@ TEST_P(PlayerListTest, NeverCrashesAndEndsWithItsStatusWhenItsWindowIsClosed)
 INSTANTIATE_TEST_SUITE_P(Lists, PlayerListTest, testing::ValuesIn(ListCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
-
-namespace {
-
 // An audio sink that never gets a buffer holds every file short of ready for good.
 TEST(PlayerReadyBoundTest, AFileThatDoesNotGetReadyInTimeIsSkippedWithItsReason)
 {
