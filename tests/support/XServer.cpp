@@ -35,9 +35,8 @@ template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&free)>;
 
 XServer::XServer()
 {
-    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp")});
+    // It writes the display's number to standard output once it takes connections.
+    server_.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
     if (!server_.waitForStarted(10000))
         return;
     std::string number;

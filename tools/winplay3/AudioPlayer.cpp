@@ -47,21 +47,14 @@ AudioPlayer::AudioPlayer() : playbin_(MakePlaybin())
     connect(&readyBound_, &QTimer::timeout, this, [this] { NotReadyInTime(); });
 }
 
-// The sink is made first: a description that does not parse then leaves nothing to release.
 std::unique_ptr<Playbin> AudioPlayer::MakePlaybin()
 {
     gst_init(nullptr, nullptr);
-    GstElement* sink = AudioSink();
-    std::unique_ptr<Playbin> playbin;
-    try {
-        playbin = std::make_unique<Playbin>(
-            [this](std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); },
-            nullptr, [this](GstMessage* message) { Played(message); });
-    } catch (...) {
-        gst_object_unref(gst_object_ref_sink(sink));
-        throw;
-    }
-    g_object_set(playbin->element(), "flags", PlaybinAudioOnly, "audio-sink", sink, nullptr);
+    auto toLoop = [this](std::function<void()> call) {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    };
+    auto playbin = std::make_unique<Playbin>(toLoop, nullptr, [this](GstMessage* message) { Played(message); });
+    g_object_set(playbin->element(), "flags", PlaybinAudioOnly, "audio-sink", AudioSink(), nullptr);
     return playbin;
 }
 
