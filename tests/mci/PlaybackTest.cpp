@@ -8,7 +8,9 @@
 
 #include <gst/gst.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 namespace {
 
@@ -249,6 +251,70 @@ TEST_F(PlaybackTest, AFileThatDoesNotGetReadyInTimeFailsItsOpenAndTheSequenceGoe
     Form1->Timer1->Tick();
     EXPECT_TRUE(WaitFor(Idle));
     EXPECT_EQ(MessageBoxes().size(), 1u);
+}
+
+// The first buffer through an identity element stalls its streaming thread until Release, as a
+// decoder spinning on a damaged file does: that pipeline then cannot be torn down either.
+class StallFirstBuffer {
+public:
+    StallFirstBuffer()
+    {
+        gst_init(nullptr, nullptr);
+        GstElement* identity = gst_element_factory_make("identity", nullptr);
+        signal_ = g_signal_lookup("handoff", G_OBJECT_TYPE(identity));
+        gst_object_unref(gst_object_ref_sink(identity));
+        hook_ = g_signal_add_emission_hook(signal_, 0, &StallFirstBuffer::OnHandoff, this, nullptr);
+    }
+    ~StallFirstBuffer()
+    {
+        Release();
+        g_signal_remove_emission_hook(signal_, hook_);
+    }
+    StallFirstBuffer(const StallFirstBuffer&) = delete;
+    StallFirstBuffer& operator=(const StallFirstBuffer&) = delete;
+
+    void Release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    static gboolean OnHandoff(GSignalInvocationHint*, guint, const GValue*, gpointer data)
+    {
+        auto* self = static_cast<StallFirstBuffer*>(data);
+        std::unique_lock lock(self->mutex_);
+        if (!std::exchange(self->stalled_, true))
+            self->changed_.wait_for(lock, 60s, [self] { return self->released_; });
+        return TRUE;
+    }
+
+    guint signal_;
+    gulong hook_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stalled_ = false;
+    bool released_ = false;
+};
+
+TEST_F(PlaybackTest, AStalledFileFailsInTimeAndItsTeardownDoesNotHoldUpTheProgram)
+{
+    const std::string stalled = start.WriteFile("stalled.wav", WaveBytes(200));
+    const std::string good = start.WriteFile("good.wav", WaveBytes(200));
+    setenv("SONVALE_AUDIO_SINK", "identity signal-handoffs=true ! fakesink sync=true", 1);
+    StallFirstBuffer stall;
+    StartWith({stalled, good});
+
+    const auto started = std::chrono::steady_clock::now();
+    Form1->playmid->Click();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OpenBound + 2s);
+
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "The device did not get ready in time.");
+    EXPECT_TRUE(Playing("good.wav"));
+    Form1->Timer1->Tick();
+    EXPECT_TRUE(WaitFor(Idle));
 }
 
 } // namespace
