@@ -33,13 +33,9 @@ std::vector<const char*> DisplaySinks()
     return {};
 }
 
-// A sink that cannot reach the display fails its change to READY, where it opens it.
-bool Opens(GstElement* sink)
-{
-    const bool opened = gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
-    gst_element_set_state(sink, GST_STATE_NULL);
-    return opened;
-}
+// A sink that cannot reach the display fails its change to READY, where it opens it. One that
+// opens is kept in READY, so the pipeline does not open the display a second time.
+bool Opens(GstElement* sink) { return gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS; }
 
 } // namespace
 
@@ -61,8 +57,10 @@ GstElement* MakeVideoSink()
         GstElement* sink = gst_element_factory_make(name, nullptr);
         if (sink && Opens(sink))
             return sink;
-        if (sink)
+        if (sink) {
+            gst_element_set_state(sink, GST_STATE_NULL);
             gst_object_unref(gst_object_ref_sink(sink));
+        }
     }
     return nullptr;
 }

@@ -92,7 +92,7 @@ private:
     GstElement* pipeline() const { return playbin_.element(); }
     void BuildPipeline(const std::string& fileName, TMciDeviceType type);
     TMciError Preroll();
-    TMciError Prerolled();
+    TMciError Prerolled(TMciDeviceType type);
     TMciError ErrorOf(GstMessage* message);
     void Posted(GstMessage* message);
     void Reported(TMciError outcome);
@@ -100,7 +100,8 @@ private:
     void Played(GstMessage* message);
 
     GstElement* audioSink_ = nullptr;
-    bool videoOutput_ = false;
+    // Null when the file is played without a display.
+    GstElement* videoSink_ = nullptr;
     const TFlag gotBuffer_ = std::make_shared<std::atomic<bool>>(false);
     bool atEnd_ = false;
 
@@ -132,7 +133,7 @@ void TGstDevice::Open(const std::string& fileName, TMciDeviceType type)
     BuildPipeline(fileName, type);
     TMciError outcome = Preroll();
     if (outcome == TMciError::None)
-        outcome = Prerolled();
+        outcome = Prerolled(type);
     std::lock_guard lock(mutex_);
     opening_ = false;
     if (outcome != TMciError::None && !missing_.empty())
@@ -153,15 +154,12 @@ void TGstDevice::BuildPipeline(const std::string& fileName, TMciDeviceType type)
     WatchBuffers(audioSink_, gotBuffer_);
     if (HasVideo(type)) {
         // Without a display the file still prerolls, so its streams tell whether it needed one.
-        GstElement* videoSink = MakeVideoSink();
-        videoOutput_ = videoSink != nullptr;
-        if (!videoSink)
-            videoSink = gst_element_factory_make("fakesink", nullptr);
-        g_object_set(pipeline(), "video-sink", videoSink, nullptr);
-        if (videoOutput_)
-            WatchBuffers(videoSink, gotBuffer_);
+        videoSink_ = MakeVideoSink();
+        g_object_set(pipeline(), "video-sink", videoSink_ ? videoSink_ : gst_element_factory_make("fakesink", nullptr),
+                     nullptr);
+        if (videoSink_)
+            WatchBuffers(videoSink_, gotBuffer_);
     } else {
-        videoOutput_ = true;
         g_object_set(pipeline(), "flags", PlaybinAudioOnly, nullptr);
     }
     g_signal_connect(pipeline(), "element-setup", G_CALLBACK(SetUpElement), nullptr);
@@ -179,7 +177,7 @@ TMciError TGstDevice::Preroll()
 }
 
 // What a pipeline that reached its first frame can still lack.
-TMciError TGstDevice::Prerolled()
+TMciError TGstDevice::Prerolled(TMciDeviceType type)
 {
     if (!*gotBuffer_)
         return TMciError::FileNotUnderstood;
@@ -187,7 +185,7 @@ TMciError TGstDevice::Prerolled()
         return TMciError::NoAudioOutput;
     gint videoStreams = 0;
     g_object_get(pipeline(), "n-video", &videoStreams, nullptr);
-    if (!videoOutput_ && videoStreams > 0)
+    if (HasVideo(type) && !videoSink_ && videoStreams > 0)
         return TMciError::NoVideoOutput;
     return TMciError::None;
 }
@@ -225,6 +223,8 @@ TMciError TGstDevice::ErrorOf(GstMessage* message)
     TMciError code = TMciError::FileNotUnderstood;
     if (error->domain == GST_RESOURCE_ERROR && IsInside(GST_MESSAGE_SRC(message), audioSink_))
         code = TMciError::NoAudioOutput;
+    if (error->domain == GST_RESOURCE_ERROR && videoSink_ && IsInside(GST_MESSAGE_SRC(message), videoSink_))
+        code = TMciError::NoVideoOutput;
     g_error_free(error);
     return code;
 }

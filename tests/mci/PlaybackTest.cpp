@@ -254,7 +254,8 @@ TEST_F(PlaybackTest, AFileThatDoesNotGetReadyInTimeFailsItsOpenAndTheSequenceGoe
 }
 
 // The first buffer through an identity element stalls its streaming thread until Release, as a
-// decoder spinning on a damaged file does: that pipeline then cannot be torn down either.
+// decoder spinning on a damaged file does: that pipeline then cannot be torn down either. The
+// stalled thread holds the state, as it may wake after the test.
 class StallFirstBuffer {
 public:
     StallFirstBuffer()
@@ -263,7 +264,8 @@ public:
         GstElement* identity = gst_element_factory_make("identity", nullptr);
         signal_ = g_signal_lookup("handoff", G_OBJECT_TYPE(identity));
         gst_object_unref(gst_object_ref_sink(identity));
-        hook_ = g_signal_add_emission_hook(signal_, 0, &StallFirstBuffer::OnHandoff, this, nullptr);
+        hook_ = g_signal_add_emission_hook(signal_, 0, &StallFirstBuffer::OnHandoff, new std::shared_ptr<State>(state_),
+                                           [](gpointer held) { delete static_cast<std::shared_ptr<State>*>(held); });
     }
     ~StallFirstBuffer()
     {
@@ -275,27 +277,31 @@ public:
 
     void Release()
     {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
+        std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
     }
 
 private:
-    static gboolean OnHandoff(GSignalInvocationHint*, guint, const GValue*, gpointer data)
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool stalled = false;
+        bool released = false;
+    };
+
+    static gboolean OnHandoff(GSignalInvocationHint*, guint, const GValue*, gpointer held)
     {
-        auto* self = static_cast<StallFirstBuffer*>(data);
-        std::unique_lock lock(self->mutex_);
-        if (!std::exchange(self->stalled_, true))
-            self->changed_.wait_for(lock, 60s, [self] { return self->released_; });
+        const std::shared_ptr<State> state = *static_cast<std::shared_ptr<State>*>(held);
+        std::unique_lock lock(state->mutex);
+        if (!std::exchange(state->stalled, true))
+            state->changed.wait_for(lock, 60s, [&state] { return state->released; });
         return TRUE;
     }
 
+    const std::shared_ptr<State> state_ = std::make_shared<State>();
     guint signal_;
     gulong hook_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool stalled_ = false;
-    bool released_ = false;
 };
 
 TEST_F(PlaybackTest, AStalledFileFailsInTimeAndItsTeardownDoesNotHoldUpTheProgram)
