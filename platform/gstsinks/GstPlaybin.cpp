@@ -88,7 +88,8 @@ void Playbin::MarkPlaying()
     bus_->playing = true;
 }
 
-// The streaming threads are halted once the state is reached, so what they posted is retired.
+// What the halted play posted is retired, and what a paused pipeline's threads post until the
+// next play is dropped as it is posted.
 void Playbin::Stop(GstState state)
 {
     gst_element_set_state(playbin_, state);

@@ -79,7 +79,7 @@ void AudioPlayer::Open(const std::string& path)
 {
     readyBound_.stop();
     playing_ = false;
-    fault_ = path.empty() ? "not a file name" : FaultText(CheckMediaFile(path));
+    fault_ = FaultText(CheckMediaFile(path));
     gchar* uri = fault_.empty() ? gst_filename_to_uri(path.c_str(), nullptr) : nullptr;
     if (!uri && fault_.empty())
         fault_ = "not a file name";
