@@ -56,9 +56,14 @@ std::string MidiBytes(int milliseconds)
     // 480 ticks a quarter note at the default 120 beats a minute: 0.96 ticks a millisecond.
     const uint32_t ticks = uint32_t(milliseconds) * 96 / 100;
     std::string track;
+    // A General MIDI reset and a tempo first, as files often begin; the chord's notes after the
+    // first take running status.
+    track += std::string("\x00\xf0\x05\x7e\x7f\x09\x01\xf7", 8);
+    track += std::string("\x00\xff\x51\x03\x07\xa1\x20", 7);
     track += std::string("\x00\xc0\x00", 3);
-    for (int note : {60, 64, 67})
-        track += std::string{'\x00', '\x90', char(note), '\x64'};
+    track += std::string{'\x00', '\x90', '\x3c', '\x64'};
+    for (int note : {64, 67})
+        track += std::string{'\x00', char(note), '\x64'};
     PutVarying(track, ticks);
     track += std::string{'\x80', '\x3c', '\x00'};
     for (int note : {64, 67})

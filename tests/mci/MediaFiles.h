@@ -6,7 +6,7 @@
 
 // A 440 Hz tone, 16-bit mono at 22050 Hz.
 std::string WaveBytes(int milliseconds);
-// One piano chord held for the time given.
+// One piano chord held for the time given, after a reset and a tempo, with running status.
 std::string MidiBytes(int milliseconds);
 // The same in a RIFF RMID file.
 std::string RmiBytes(int milliseconds);
