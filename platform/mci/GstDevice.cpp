@@ -2,27 +2,23 @@
 
 #include "platform/gstsinks/GstPlaybin.h"
 #include "platform/gstsinks/GstSinks.h"
+#include "platform/gstsinks/MediaFile.h"
 #include "platform/vcl/Application.h"
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr auto OpenTimeout = 8s;
-constexpr GstClockTime StopTimeout = 2 * GST_SECOND;
 const char* const SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // The decoder's default gain of 0.2 is quiet: a piano chord of four notes at velocity 100 peaks
 // at -24.5 dBFS with it, and at -4.5 dBFS with 2.0, near the level of a WAVE file.
@@ -37,22 +33,16 @@ void InitialiseGstreamer()
     });
 }
 
-// Only a regular file that can be read is handed to the pipeline, so nothing blocks on a FIFO.
-void CheckReadable(const std::string& fileName)
+// Only a regular file that can be read, and whole when it holds MIDI, is handed to the pipeline.
+void CheckFile(const std::string& fileName)
 {
-    const int file = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw EMciOpenError(TMciError::FileNotFound);
-        if (errno == EACCES || errno == EPERM)
-            throw EMciOpenError(TMciError::FileNotReadable);
-        throw EMciOpenError(TMciError::FileNotUnderstood);
+    switch (const MediaFileFault fault = CheckMediaFile(fileName)) {
+    case MediaFileFault::None: return;
+    case MediaFileFault::NotFound: throw EMciOpenError(TMciError::FileNotFound);
+    case MediaFileFault::NotReadable: throw EMciOpenError(TMciError::FileNotReadable);
+    case MediaFileFault::DamagedMidi: throw EMciOpenError(TMciError::FileNotUnderstood);
+    default: throw EMciOpenError(TMciError::NotAFile, KindOfSpecialFile(fault));
     }
-    struct stat status {};
-    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    ::close(file);
-    if (!regular)
-        throw EMciOpenError(TMciError::FileNotUnderstood);
 }
 
 void SetUpElement(GstElement*, GstElement* element, gpointer)
@@ -62,19 +52,22 @@ void SetUpElement(GstElement*, GstElement* element, gpointer)
         g_object_set(element, "soundfont", SoundFont, "synth-gain", MidiGain, nullptr);
 }
 
+using TFlag = std::shared_ptr<std::atomic<bool>>;
+
 GstPadProbeReturn OnBuffer(GstPad*, GstPadProbeInfo*, gpointer flag)
 {
-    static_cast<std::atomic<bool>*>(flag)->store(true);
+    (*static_cast<TFlag*>(flag))->store(true);
     return GST_PAD_PROBE_REMOVE;
 }
 
-void WatchBuffers(GstElement* sink, std::atomic<bool>* flag)
+// The probe holds the flag: a pipeline torn down after its device may still bring a buffer.
+void WatchBuffers(GstElement* sink, const TFlag& flag)
 {
     GstPad* pad = gst_element_get_static_pad(sink, "sink");
     if (!pad)
         return;
     gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                      OnBuffer, flag, nullptr);
+                      OnBuffer, new TFlag(flag), [](gpointer held) { delete static_cast<TFlag*>(held); });
     gst_object_unref(pad);
 }
 
@@ -89,27 +82,27 @@ bool IsInside(GstObject* object, GstElement* bin)
 class TGstDevice final : public TMediaDevice {
 public:
     TGstDevice();
-    ~TGstDevice() override;
-    TGstDevice(const TGstDevice&) = delete;
-    TGstDevice& operator=(const TGstDevice&) = delete;
 
-    // Throws EMciOpenError when the file does not preroll.
+    // Throws EMciOpenError when the file does not preroll in time.
     void Open(const std::string& fileName, TMciDeviceType type);
     TMciError Play() override;
     void Stop() override;
 
 private:
-    static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer device);
+    GstElement* pipeline() const { return playbin_.element(); }
     void BuildPipeline(const std::string& fileName, TMciDeviceType type);
     TMciError Preroll();
+    TMciError Prerolled(TMciDeviceType type);
     TMciError ErrorOf(GstMessage* message);
+    void Posted(GstMessage* message);
     void Reported(TMciError outcome);
     void Missing(GstMessage* message);
-    void PostEnd(bool failed);
+    void Played(GstMessage* message);
 
-    GstElement* pipeline_;
     GstElement* audioSink_ = nullptr;
-    std::atomic<bool> gotBuffer_{false};
+    // Null when the file is played without a display.
+    GstElement* videoSink_ = nullptr;
+    const TFlag gotBuffer_ = std::make_shared<std::atomic<bool>>(false);
     bool atEnd_ = false;
 
     std::mutex mutex_;
@@ -118,29 +111,29 @@ private:
     std::optional<TMciError> outcome_;
     std::string missing_;
 
-    // Ends posted from the streaming threads hold it weakly, so none reaches a released device.
-    std::shared_ptr<TGstDevice*> self_;
-    const std::weak_ptr<TGstDevice*> weakSelf_;
+    // Last: closed first, so no message reaches the members above once they are gone.
+    Playbin playbin_;
 };
 
-TGstDevice::TGstDevice()
-    : pipeline_(MakePlaybin(OnBusMessage, this)), self_(std::make_shared<TGstDevice*>(this)), weakSelf_(self_)
+Playbin::ToLoop ToApplication()
 {
-    if (!pipeline_)
-        throw EMciOpenError(TMciError::DecoderMissing, "playbin");
+    return [](std::function<void()> call) { Application->PostMessage(std::move(call)); };
 }
 
-TGstDevice::~TGstDevice() { ReleasePlaybin(pipeline_); }
+TGstDevice::TGstDevice()
+try : playbin_(ToApplication(), [this](GstMessage* message) { Posted(message); },
+               [this](GstMessage* message) { Played(message); }) {
+} catch (const std::runtime_error&) {
+    throw EMciOpenError(TMciError::DecoderMissing, "playbin");
+}
 
 void TGstDevice::Open(const std::string& fileName, TMciDeviceType type)
 {
-    CheckReadable(fileName);
+    CheckFile(fileName);
     BuildPipeline(fileName, type);
     TMciError outcome = Preroll();
-    if (outcome == TMciError::None && !gotBuffer_)
-        outcome = TMciError::FileNotUnderstood;
-    if (outcome == TMciError::None && IsSilentFallback(audioSink_))
-        outcome = TMciError::NoAudioOutput;
+    if (outcome == TMciError::None)
+        outcome = Prerolled(type);
     std::lock_guard lock(mutex_);
     opening_ = false;
     if (outcome != TMciError::None && !missing_.empty())
@@ -152,27 +145,29 @@ void TGstDevice::Open(const std::string& fileName, TMciDeviceType type)
 void TGstDevice::BuildPipeline(const std::string& fileName, TMciDeviceType type)
 {
     gchar* uri = gst_filename_to_uri(fileName.c_str(), nullptr);
-    g_object_set(pipeline_, "uri", uri, nullptr);
+    playbin_.Open(uri);
     g_free(uri);
     audioSink_ = MakeAudioSink();
     if (!audioSink_)
         throw EMciOpenError(TMciError::NoAudioOutput);
-    g_object_set(pipeline_, "audio-sink", audioSink_, nullptr);
-    WatchBuffers(audioSink_, &gotBuffer_);
+    g_object_set(pipeline(), "audio-sink", audioSink_, nullptr);
+    WatchBuffers(audioSink_, gotBuffer_);
     if (HasVideo(type)) {
-        if (GstElement* videoSink = MakeVideoSink()) {
-            g_object_set(pipeline_, "video-sink", videoSink, nullptr);
-            WatchBuffers(videoSink, &gotBuffer_);
-        }
+        // Without a display the file still prerolls, so its streams tell whether it needed one.
+        videoSink_ = MakeVideoSink();
+        g_object_set(pipeline(), "video-sink", videoSink_ ? videoSink_ : gst_element_factory_make("fakesink", nullptr),
+                     nullptr);
+        if (videoSink_)
+            WatchBuffers(videoSink_, gotBuffer_);
     } else {
-        g_object_set(pipeline_, "flags", PlaybinAudioOnly, nullptr);
+        g_object_set(pipeline(), "flags", PlaybinAudioOnly, nullptr);
     }
-    g_signal_connect(pipeline_, "element-setup", G_CALLBACK(SetUpElement), nullptr);
+    g_signal_connect(pipeline(), "element-setup", G_CALLBACK(SetUpElement), nullptr);
 }
 
 TMciError TGstDevice::Preroll()
 {
-    const GstStateChangeReturn change = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+    const GstStateChangeReturn change = gst_element_set_state(pipeline(), GST_STATE_PAUSED);
     std::unique_lock lock(mutex_);
     if (change == GST_STATE_CHANGE_FAILURE && !outcome_)
         return TMciError::FileNotUnderstood;
@@ -181,39 +176,44 @@ TMciError TGstDevice::Preroll()
     return *outcome_;
 }
 
+// What a pipeline that reached its first frame can still lack.
+TMciError TGstDevice::Prerolled(TMciDeviceType type)
+{
+    if (!*gotBuffer_)
+        return TMciError::FileNotUnderstood;
+    if (IsSilentFallback(audioSink_))
+        return TMciError::NoAudioOutput;
+    gint videoStreams = 0;
+    g_object_get(pipeline(), "n-video", &videoStreams, nullptr);
+    if (HasVideo(type) && !videoSink_ && videoStreams > 0)
+        return TMciError::NoVideoOutput;
+    return TMciError::None;
+}
+
 TMciError TGstDevice::Play()
 {
-    if (atEnd_) {
-        PostEnd(false);
-        return TMciError::None;
-    }
-    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+    // A pipeline at its end posts no second end, so the play's end is said in its place.
+    if (atEnd_)
+        playbin_.Conclude(gst_message_new_eos(GST_OBJECT(pipeline())));
+    else if (playbin_.Play() == GST_STATE_CHANGE_FAILURE)
         return TMciError::CannotPlay;
     return TMciError::None;
 }
 
-void TGstDevice::Stop()
-{
-    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
-    gst_element_get_state(pipeline_, nullptr, nullptr, StopTimeout);
-}
+void TGstDevice::Stop() { playbin_.Stop(GST_STATE_PAUSED); }
 
-// Runs on whichever thread posts the message; what the loop's thread needs is posted to it.
-GstBusSyncReply TGstDevice::OnBusMessage(GstBus*, GstMessage* message, gpointer device)
+// On whichever thread posts the message, while the open waits for its outcome.
+void TGstDevice::Posted(GstMessage* message)
 {
-    auto* self = static_cast<TGstDevice*>(device);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ASYNC_DONE:
-        if (GST_MESSAGE_SRC(message) == GST_OBJECT(self->pipeline_))
-            self->Reported(TMciError::None);
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(pipeline()))
+            Reported(TMciError::None);
         break;
-    case GST_MESSAGE_ERROR: self->Reported(self->ErrorOf(message)); break;
-    case GST_MESSAGE_EOS: self->PostEnd(false); break;
-    case GST_MESSAGE_ELEMENT: self->Missing(message); break;
+    case GST_MESSAGE_ERROR: Reported(ErrorOf(message)); break;
+    case GST_MESSAGE_ELEMENT: Missing(message); break;
     default: break;
     }
-    gst_message_unref(message);
-    return GST_BUS_DROP;
 }
 
 TMciError TGstDevice::ErrorOf(GstMessage* message)
@@ -223,6 +223,8 @@ TMciError TGstDevice::ErrorOf(GstMessage* message)
     TMciError code = TMciError::FileNotUnderstood;
     if (error->domain == GST_RESOURCE_ERROR && IsInside(GST_MESSAGE_SRC(message), audioSink_))
         code = TMciError::NoAudioOutput;
+    if (error->domain == GST_RESOURCE_ERROR && videoSink_ && IsInside(GST_MESSAGE_SRC(message), videoSink_))
+        code = TMciError::NoVideoOutput;
     g_error_free(error);
     return code;
 }
@@ -230,13 +232,9 @@ TMciError TGstDevice::ErrorOf(GstMessage* message)
 void TGstDevice::Reported(TMciError outcome)
 {
     std::lock_guard lock(mutex_);
-    if (opening_) {
-        if (!outcome_)
-            outcome_ = outcome;
-        reported_.notify_all();
-    } else if (outcome != TMciError::None) {
-        PostEnd(true);
-    }
+    if (opening_ && !outcome_)
+        outcome_ = outcome;
+    reported_.notify_all();
 }
 
 void TGstDevice::Missing(GstMessage* message)
@@ -249,16 +247,13 @@ void TGstDevice::Missing(GstMessage* message)
     g_free(description);
 }
 
-void TGstDevice::PostEnd(bool failed)
+// On the loop's thread: the end or the breakdown of the current play.
+void TGstDevice::Played(GstMessage* message)
 {
-    Application->PostMessage([device = weakSelf_, failed] {
-        const auto self = device.lock();
-        if (!self)
-            return;
-        (*self)->atEnd_ = !failed;
-        if ((*self)->OnEnd)
-            (*self)->OnEnd(failed);
-    });
+    const bool failed = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
+    atEnd_ = !failed;
+    if (OnEnd)
+        OnEnd(failed);
 }
 
 std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type)

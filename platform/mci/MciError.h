@@ -8,15 +8,18 @@ enum class TMciError {
     None,
     FileNotFound,
     FileNotReadable,
+    NotAFile,
     NoDevice,
     FileNotUnderstood,
     DecoderMissing,
     NoAudioOutput,
+    NoVideoOutput,
     NotReady,
     CannotPlay,
 };
 
-// A device that could not be opened; detail names what was missing, where that is known.
+// A device that could not be opened; detail names what was missing, or what the file is instead
+// of a regular one, where that is known.
 class EMciOpenError : public std::runtime_error {
 public:
     explicit EMciOpenError(TMciError code, const std::string& detail = "");

@@ -35,13 +35,13 @@ void TMediaPlayer::Open()
 void TMediaPlayer::Play()
 {
     const TMciCallback callback = TakeNotifyRequest(true);
-    error_ = OpenDevice().Play(callback);
+    error_ = RequireDevice().Play(callback);
 }
 
 void TMediaPlayer::Stop()
 {
     const TMciCallback callback = TakeNotifyRequest(false);
-    OpenDevice().Stop(callback);
+    RequireDevice().Stop(callback);
 }
 
 void TMediaPlayer::Close()
@@ -60,7 +60,7 @@ TMciCallback TMediaPlayer::TakeNotifyRequest(bool byDefault)
     return requested ? TMciCallback(window_) : TMciCallback();
 }
 
-TMciDevice& TMediaPlayer::OpenDevice()
+TMciDevice& TMediaPlayer::RequireDevice()
 {
     if (!device_)
         throw EMCIDeviceError("No MCI device open");

@@ -27,7 +27,6 @@ public:
 
     std::string fileName() const { return fileName_; }
     void setFileName(const std::string& fileName) { fileName_ = fileName; }
-    bool notify() const { return notifyRequest_.value_or(false); }
     void setNotify(bool notify) { notifyRequest_ = notify; }
     // The kind of the last notification that reached the player.
     TMPNotifyValues notifyValue() const { return notifyValue_; }
@@ -49,7 +48,7 @@ public:
 
 private:
     TMciCallback TakeNotifyRequest(bool byDefault);
-    TMciDevice& OpenDevice();
+    TMciDevice& RequireDevice();
 
     std::string fileName_;
     std::optional<bool> notifyRequest_;

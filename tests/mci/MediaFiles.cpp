@@ -56,9 +56,14 @@ std::string MidiBytes(int milliseconds)
     // 480 ticks a quarter note at the default 120 beats a minute: 0.96 ticks a millisecond.
     const uint32_t ticks = uint32_t(milliseconds) * 96 / 100;
     std::string track;
+    // A General MIDI reset and a tempo first, as files often begin; the chord's notes after the
+    // first take running status.
+    track += std::string("\x00\xf0\x05\x7e\x7f\x09\x01\xf7", 8);
+    track += std::string("\x00\xff\x51\x03\x07\xa1\x20", 7);
     track += std::string("\x00\xc0\x00", 3);
-    for (int note : {60, 64, 67})
-        track += std::string{'\x00', '\x90', char(note), '\x64'};
+    track += std::string{'\x00', '\x90', '\x3c', '\x64'};
+    for (int note : {64, 67})
+        track += std::string{'\x00', char(note), '\x64'};
     PutVarying(track, ticks);
     track += std::string{'\x80', '\x3c', '\x00'};
     for (int note : {64, 67})
@@ -72,6 +77,51 @@ std::string MidiBytes(int milliseconds)
     bytes += "MTrk";
     PutBig(bytes, uint32_t(track.size()), 4);
     return bytes + track;
+}
+
+std::string RmiBytes(int milliseconds)
+{
+    std::string midi = MidiBytes(milliseconds);
+    std::string form = "RMIDdata";
+    PutLittle(form, uint32_t(midi.size()), 4);
+    form += midi + std::string(midi.size() % 2, '\0');
+    std::string bytes = "RIFF";
+    PutLittle(bytes, uint32_t(form.size()), 4);
+    return bytes + form;
+}
+
+namespace {
+
+std::string Smf(uint32_t headerLength, uint32_t format, uint32_t tracks, const std::string& track,
+                uint32_t trackLength)
+{
+    std::string bytes = "MThd";
+    PutBig(bytes, headerLength, 4);
+    PutBig(bytes, format, 2);
+    PutBig(bytes, tracks, 2);
+    PutBig(bytes, 480, 2);
+    bytes += "MTrk";
+    PutBig(bytes, trackLength, 4);
+    return bytes + track;
+}
+
+const std::string EndOfTrack("\x00\xff\x2f\x00", 4);
+const std::string Chord = std::string("\x00\x90\x3c\x64\x83\x60\x80\x3c\x00", 9) + EndOfTrack;
+
+} // namespace
+
+std::vector<DamagedMidi> DamagedMidiFiles()
+{
+    const std::string noteOnCut("\x00\x90\x3c", 3);
+    const std::string noStatus = std::string("\x00\x3c\x64", 3) + EndOfTrack;
+    return {
+        {"TrackLengthPastTheEnd", Smf(6, 1, 1, noteOnCut, 0xffffffff)},
+        {"HeaderLengthPastTheEnd", Smf(0xffffffff, 1, 1, Chord, uint32_t(Chord.size()))},
+        {"ZeroTracks", Smf(6, 1, 0, Chord, uint32_t(Chord.size()))},
+        {"FewerTracksThanCounted", Smf(6, 1, 2, Chord, uint32_t(Chord.size()))},
+        {"TrackCutInAnEvent", Smf(6, 0, 1, noteOnCut, uint32_t(noteOnCut.size()))},
+        {"RunningStatusWithoutAStatusByte", Smf(6, 0, 1, noStatus, uint32_t(noStatus.size()))},
+    };
 }
 
 bool WriteAvi(const std::string& path, int milliseconds)

@@ -3,69 +3,18 @@
 // with their own texts while the sequence goes on.
 
 #include "tests/mci/MediaFiles.h"
-#include "tests/support/SonvaleFixture.h"
+#include "tests/mci/PlaybackFixture.h"
+#include "tests/support/SpecialFiles.h"
 
 #include <gst/gst.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <filesystem>
-#include <thread>
+#include <mutex>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-class PlaybackTest : public SonvaleTest {
-protected:
-    void SetUp() override
-    {
-        SonvaleTest::SetUp();
-        setenv("SONVALE_AUDIO_SINK", "fakesink sync=true", 1);
-        setenv("SONVALE_VIDEO_SINK", "fakesink sync=true", 1);
-    }
-
-    void TearDown() override
-    {
-        SonvaleTest::TearDown();
-        unsetenv("SONVALE_AUDIO_SINK");
-        unsetenv("SONVALE_VIDEO_SINK");
-    }
-
-    // Starts in multimedia play mode with the list holding the paths; the test fires the ticks.
-    void StartWith(const std::vector<std::string>& paths)
-    {
-        Start();
-        Form1->TabSet1->ClickTab(1);
-        Form1->Timer1->setEnabled(false);
-        for (const auto& path : paths)
-            Form1->ListBox1->items().Add(path);
-        Form1->playmid->setEnabled(true);
-    }
-
-    // Dispatches messages until the condition holds, for ten seconds at most.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
-
-    static bool Idle() { return Form1->playmid->caption() == "PLAY"; }
-    static bool Playing(const std::string& name) { return Form1->playing->caption() == "Playing: " + name; }
-
-    static std::vector<std::string> List()
-    {
-        std::vector<std::string> items;
-        for (int i = 0; i < Form1->ListBox1->items().count(); ++i)
-            items.push_back(Form1->ListBox1->items()[i]);
-        return items;
-    }
-};
 
 TEST_F(PlaybackTest, WaveMidiAndAviPlayOneAfterTheOtherToTheirEnds)
 {
@@ -89,6 +38,16 @@ TEST_F(PlaybackTest, WaveMidiAndAviPlayOneAfterTheOtherToTheirEnds)
     EXPECT_FALSE(Form1->playmid->enabled());
     EXPECT_EQ(Form1->playing->caption(), "");
     EXPECT_EQ(List(), std::vector<std::string>{});
+    EXPECT_EQ(MessageBoxes().size(), 0u);
+}
+
+TEST_F(PlaybackTest, AnRmiFilePlaysToItsEnd)
+{
+    StartWith({start.WriteFile("a.rmi", RmiBytes(300))});
+    Form1->playmid->Click();
+    Form1->Timer1->Tick();
+    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_EQ(Form1->Player->notifyValue(), TMPNotifyValues::nvSuccessful);
     EXPECT_EQ(MessageBoxes().size(), 0u);
 }
 
@@ -202,7 +161,9 @@ std::string BadTrackLength(const TempDir& folder)
 
 const char* const Damaged = "The file is damaged or its format is not understood.";
 
-const BadInput BadInputs[] = {
+std::vector<BadInput> BadInputs()
+{
+    std::vector<BadInput> inputs = {
     {"MissingFile", [](const TempDir& folder) { return folder / "missing.wav"; }, "The file was not found."},
     {"NoReadPermission", Unreadable, "The file cannot be read: access is denied."},
     {"RandomBytesNamedWave",
@@ -222,7 +183,20 @@ const BadInput BadInputs[] = {
      "A decoder is missing: audio/x-midi-event decoder.", IsMidiDecoder},
     {"NoAudioOutput", [](const TempDir& folder) { return folder.WriteFile("a.wav", WaveBytes(100)); },
      "No audio output can be opened.", IsAudioOutput, true},
-};
+    {"Fifo", [](const TempDir& folder) { return MakeFifo(folder / "fifo.wav"); }, "This is a FIFO, not a file."},
+    {"Socket", [](const TempDir& folder) { return MakeSocket(folder / "socket.mid"); },
+     "This is a socket, not a file."},
+    {"Device", [](const TempDir& folder) { return MakeDevice(folder / "device.avi"); },
+     "This is a device, not a file."},
+    {"Folder", [](const TempDir& folder) { return folder.MakeDir("folder.mp3"); }, "This is a folder, not a file."},
+    };
+    for (const DamagedMidi& midi : DamagedMidiFiles())
+        inputs.push_back({midi.name, [midi](const TempDir& folder) {
+                              return folder.WriteFile(std::string(midi.name) + ".mid", midi.bytes);
+                          },
+                          Damaged});
+    return inputs;
+}
 
 class BadInputTest : public PlaybackTest, public testing::WithParamInterface<BadInput> {};
 
@@ -239,7 +213,7 @@ TEST_P(BadInputTest, FailsTheOpenWithItsTextAndTheSequenceGoesOn)
 
     const auto started = std::chrono::steady_clock::now();
     Form1->playmid->Click();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OpenBound);
 
     ASSERT_GE(MessageBoxes().size(), 1u);
     EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
@@ -255,7 +229,98 @@ TEST_P(BadInputTest, FailsTheOpenWithItsTextAndTheSequenceGoesOn)
     EXPECT_EQ(MessageBoxes().size(), 1u) << MessageBoxes().back().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInputs, BadInputTest, testing::ValuesIn(BadInputs),
+INSTANTIATE_TEST_SUITE_P(BadInputs, BadInputTest, testing::ValuesIn(BadInputs()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A video sink that never gets a frame holds the file's pipeline short of ready for good.
+TEST_F(PlaybackTest, AFileThatDoesNotGetReadyInTimeFailsItsOpenAndTheSequenceGoesOn)
+{
+    const std::string avi = start / "stuck.avi";
+    ASSERT_TRUE(WriteAvi(avi, 300));
+    const std::string good = start.WriteFile("good.wav", WaveBytes(200));
+    setenv("SONVALE_VIDEO_SINK", "valve drop=true ! fakesink", 1);
+    StartWith({avi, good});
+
+    const auto started = std::chrono::steady_clock::now();
+    Form1->playmid->Click();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OpenBound + 2s);
+
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "The device did not get ready in time.");
+    EXPECT_TRUE(Playing("good.wav"));
+    Form1->Timer1->Tick();
+    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_EQ(MessageBoxes().size(), 1u);
+}
+
+// The first buffer through an identity element stalls its streaming thread until Release, as a
+// decoder spinning on a damaged file does: that pipeline then cannot be torn down either. The
+// stalled thread holds the state, as it may wake after the test.
+class StallFirstBuffer {
+public:
+    StallFirstBuffer()
+    {
+        gst_init(nullptr, nullptr);
+        GstElement* identity = gst_element_factory_make("identity", nullptr);
+        signal_ = g_signal_lookup("handoff", G_OBJECT_TYPE(identity));
+        gst_object_unref(gst_object_ref_sink(identity));
+        hook_ = g_signal_add_emission_hook(signal_, 0, &StallFirstBuffer::OnHandoff, new std::shared_ptr<State>(state_),
+                                           [](gpointer held) { delete static_cast<std::shared_ptr<State>*>(held); });
+    }
+    ~StallFirstBuffer()
+    {
+        Release();
+        g_signal_remove_emission_hook(signal_, hook_);
+    }
+    StallFirstBuffer(const StallFirstBuffer&) = delete;
+    StallFirstBuffer& operator=(const StallFirstBuffer&) = delete;
+
+    void Release()
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool stalled = false;
+        bool released = false;
+    };
+
+    static gboolean OnHandoff(GSignalInvocationHint*, guint, const GValue*, gpointer held)
+    {
+        const std::shared_ptr<State> state = *static_cast<std::shared_ptr<State>*>(held);
+        std::unique_lock lock(state->mutex);
+        if (!std::exchange(state->stalled, true))
+            state->changed.wait_for(lock, 60s, [&state] { return state->released; });
+        return TRUE;
+    }
+
+    const std::shared_ptr<State> state_ = std::make_shared<State>();
+    guint signal_;
+    gulong hook_;
+};
+
+TEST_F(PlaybackTest, AStalledFileFailsInTimeAndItsTeardownDoesNotHoldUpTheProgram)
+{
+    const std::string stalled = start.WriteFile("stalled.wav", WaveBytes(200));
+    const std::string good = start.WriteFile("good.wav", WaveBytes(200));
+    setenv("SONVALE_AUDIO_SINK", "identity signal-handoffs=true ! fakesink sync=true", 1);
+    StallFirstBuffer stall;
+    StartWith({stalled, good});
+
+    const auto started = std::chrono::steady_clock::now();
+    Form1->playmid->Click();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, OpenBound + 2s);
+
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].text, "The device did not get ready in time.");
+    EXPECT_TRUE(Playing("good.wav"));
+    Form1->Timer1->Tick();
+    EXPECT_TRUE(WaitFor(Idle));
+}
 
 } // namespace

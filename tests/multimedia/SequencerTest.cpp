@@ -153,6 +153,11 @@ const Transition Transitions[] = {
     {"FailedOpenAtAnEndGoesOnWithTheNext", {"a.mid", "bad.mid", "c.mid"}, "click tick end tick", "NEXT",
      "Playing: c.mid", {}, "Playing: c.mid",
      "open a.mid, play a.mid, notified successful, close a.mid, fail bad.mid, open c.mid, play c.mid", {Damaged}},
+    {"APlayThatBreaksDownGoesOnWithTheNext", {"broken.mid", "b.mid"}, "click tick pump tick", "NEXT",
+     "Playing: b.mid", {}, "Playing: b.mid",
+     "open broken.mid, play broken.mid, notified failure, close broken.mid, open b.mid, play b.mid", {}},
+    {"APlayThatBreaksDownOnTheLastFileIsIdle", {"broken.mid"}, "click tick pump", "PLAY", "", {}, "Playing: broken.mid",
+     "open broken.mid, play broken.mid, notified failure", {}},
     {"ClosingTheWindowDuringAPlayStopsIt", {"a.mid", "b.mid"}, "click tick exit", "NEXT", "Playing: a.mid",
      {"b.mid"}, "Playing: a.mid", "open a.mid, play a.mid, stop a.mid", {}},
 };

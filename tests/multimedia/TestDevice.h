@@ -1,8 +1,10 @@
 #pragma once
-// Media devices that a test controls: each command is logged, a file whose name holds "bad"
-// fails to open, and the test says when a play reaches its end.
+// Media devices that a test controls: each command is logged, the test says when a play reaches
+// its end, and a word in a file's name asks for a fault: "bad" fails the open, "broken" has each
+// play break down as soon as it has started, as a device posts it.
 
 #include "platform/mci/MediaDevice.h"
+#include "platform/vcl/Application.h"
 
 #include <algorithm>
 #include <string>
@@ -14,6 +16,7 @@ struct TestDevices {
     std::vector<std::string> log;
     std::vector<TTestDevice*> open;
     bool refusePlay = false;
+    int opened = 0;
 };
 
 inline TestDevices& Devices()
@@ -24,7 +27,7 @@ inline TestDevices& Devices()
 
 class TTestDevice final : public TMediaDevice {
 public:
-    explicit TTestDevice(std::string name) : name_(std::move(name))
+    explicit TTestDevice(std::string name) : name_(std::move(name)), serial_(++Devices().opened)
     {
         Devices().log.push_back("open " + name_);
         Devices().open.push_back(this);
@@ -37,13 +40,22 @@ public:
     TMciError Play() override
     {
         Devices().log.push_back("play " + name_);
-        return Devices().refusePlay ? TMciError::CannotPlay : TMciError::None;
+        if (Devices().refusePlay)
+            return TMciError::CannotPlay;
+        if (name_.find("broken") != std::string::npos)
+            Application->PostMessage([serial = serial_] {
+                for (TTestDevice* device : Devices().open)
+                    if (device->serial_ == serial)
+                        device->OnEnd(true);
+            });
+        return TMciError::None;
     }
     void Stop() override { Devices().log.push_back("stop " + name_); }
     void End() { OnEnd(false); }
 
 private:
     std::string name_;
+    int serial_;
 };
 
 inline std::unique_ptr<TMediaDevice> OpenTestDevice(const std::string& fileName, TMciDeviceType)

@@ -51,7 +51,7 @@ TEST_F(PlayerTest, PlaysACrLfListToTheEndInOrderSkippingWhatCannotBePlayed)
                                        "playing 1: " + a,
                                        "ended 1: " + a,
                                        "playing 2: " + missing,
-                                       "skipped 2: " + missing + ": Resource not found.",
+                                       "skipped 2: " + missing + ": not found",
                                        "playing 3: " + junk,
                                        "skipped 3: " + junk + ": Could not determine type of stream.",
                                        "playing 4: " + b,

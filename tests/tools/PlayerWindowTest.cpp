@@ -55,7 +55,7 @@ TEST_F(PlayerWindowTest, NextAndPreviousPassOverWhatCannotBePlayed)
 
     Button(window, QStringLiteral("Next"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Entry(window, 2).startsWith(QStringLiteral("\u25B6 ")); }, 10000));
-    EXPECT_EQ(Entry(window, 1), QStringLiteral("   ") + QString::fromStdString(missing) + "  (Resource not found.)");
+    EXPECT_EQ(Entry(window, 1), QStringLiteral("   ") + QString::fromStdString(missing) + "  (not found)");
     EXPECT_EQ(Entry(window, 0), QStringLiteral("   ") + QString::fromStdString(a));
 
     Button(window, QStringLiteral("Previous"))->click();

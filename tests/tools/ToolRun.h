@@ -17,6 +17,11 @@ public:
 
     // Waits, at most 60 s, for the end; the exit code, or -1 when it did not end.
     int Finish();
+    // Waits at most the time given for the end; whether it came.
+    bool Ended(int milliseconds)
+    {
+        return process_.state() == QProcess::NotRunning || process_.waitForFinished(milliseconds);
+    }
     // Waits, at most 30 s, until standard output (error) holds text.
     bool WaitForOutput(const std::string& text);
     bool WaitForError(const std::string& text);

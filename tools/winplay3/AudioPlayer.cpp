@@ -1,11 +1,13 @@
 #include "tools/winplay3/AudioPlayer.h"
 
-#include "platform/gstsinks/GstPlaybin.h"
 #include "platform/gstsinks/GstSinks.h"
+#include "platform/gstsinks/MediaFile.h"
 
 #include <stdexcept>
 
 namespace {
+
+constexpr int ReadyBound = 8000; // milliseconds
 
 GstElement* AudioSink()
 {
@@ -25,111 +27,122 @@ std::string ErrorText(GstMessage* message)
     return text;
 }
 
-// The sink is made first: a description that does not parse then leaves nothing to release.
-GstElement* MakeAudioPlaybin(GstBusSyncHandler handler, gpointer data)
+std::string FaultText(MediaFileFault fault)
 {
-    gst_init(nullptr, nullptr);
-    GstElement* sink = AudioSink();
-    GstElement* playbin = MakePlaybin(handler, data);
-    if (!playbin) {
-        gst_object_unref(gst_object_ref_sink(sink));
-        throw std::runtime_error("GStreamer has no playbin");
+    switch (fault) {
+    case MediaFileFault::None: return "";
+    case MediaFileFault::NotFound: return "not found";
+    case MediaFileFault::NotReadable: return "cannot be read: access is denied";
+    case MediaFileFault::DamagedMidi: return "a damaged MIDI file";
+    default: return std::string(KindOfSpecialFile(fault)) + ", not a file";
     }
-    g_object_set(playbin, "flags", PlaybinAudioOnly, "audio-sink", sink, nullptr);
-    return playbin;
 }
 
 } // namespace
 
-AudioPlayer::AudioPlayer() : playbin_(MakeAudioPlaybin(&AudioPlayer::Forward, this)) {}
-
-AudioPlayer::~AudioPlayer() { ReleasePlaybin(playbin_); }
-
-GstBusSyncReply AudioPlayer::Forward(GstBus*, GstMessage* message, gpointer self)
+AudioPlayer::AudioPlayer() : playbin_(MakePlaybin())
 {
-    auto* player = static_cast<AudioPlayer*>(self);
-    const GstMessageType type = GST_MESSAGE_TYPE(message);
-    if (type == GST_MESSAGE_EOS || type == GST_MESSAGE_ERROR) {
-        const unsigned generation = player->generation_;
-        gst_message_ref(message);
-        QMetaObject::invokeMethod(
-            player, [player, message, generation] { player->Handle(message, generation); }, Qt::QueuedConnection);
-    }
-    return GST_BUS_DROP;
+    readyBound_.setSingleShot(true);
+    readyBound_.setInterval(ReadyBound);
+    connect(&readyBound_, &QTimer::timeout, this, [this] { NotReadyInTime(); });
 }
 
-void AudioPlayer::Handle(GstMessage* message, unsigned generation)
+std::unique_ptr<Playbin> AudioPlayer::MakePlaybin()
+{
+    gst_init(nullptr, nullptr);
+    auto toLoop = [this](std::function<void()> call) {
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    };
+    auto playbin = std::make_unique<Playbin>(toLoop, nullptr, [this](GstMessage* message) { Played(message); });
+    g_object_set(playbin->element(), "flags", PlaybinAudioOnly, "audio-sink", AudioSink(), nullptr);
+    return playbin;
+}
+
+void AudioPlayer::Played(GstMessage* message)
 {
     const bool failed = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
     const std::string reason = failed ? ErrorText(message) : "";
-    gst_message_unref(message);
-    if (generation != generation_)
-        return;
     Stop();
-    if (failed && OnError)
-        OnError(reason);
-    if (!failed && OnEnd)
+    if (failed)
+        Fail(reason);
+    else if (OnEnd)
         OnEnd();
+}
+
+void AudioPlayer::Fail(const std::string& reason)
+{
+    if (OnError)
+        OnError(reason);
 }
 
 void AudioPlayer::Open(const std::string& path)
 {
-    gst_element_set_state(playbin_, GST_STATE_NULL);
-    ++generation_;
+    readyBound_.stop();
     playing_ = false;
-    opened_ = false;
-    GError* error = nullptr;
-    gchar* uri = path.empty() ? nullptr : gst_filename_to_uri(path.c_str(), &error);
-    g_clear_error(&error);
-    if (!uri) {
-        // No pipeline is started, so no bus message will say so.
-        QMetaObject::invokeMethod(
-            this, [this, generation = generation_.load()] {
-                if (generation == generation_ && OnError)
-                    OnError("not a file name");
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    g_object_set(playbin_, "uri", uri, nullptr);
+    fault_ = FaultText(CheckMediaFile(path));
+    gchar* uri = fault_.empty() ? gst_filename_to_uri(path.c_str(), nullptr) : nullptr;
+    if (!uri && fault_.empty())
+        fault_ = "not a file name";
+    playbin_->Open(uri);
     g_free(uri);
-    opened_ = true;
 }
 
 void AudioPlayer::Play()
 {
-    if (!opened_)
-        return;
     playing_ = true;
-    gst_element_set_state(playbin_, GST_STATE_PLAYING);
+    // A file refused unopened fails through the bus as any other, so the same play's rules hold.
+    if (!fault_.empty()) {
+        GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ, fault_.c_str());
+        playbin_->Conclude(gst_message_new_error(GST_OBJECT(element()), error, nullptr));
+        g_error_free(error);
+        return;
+    }
+    GstState state = GST_STATE_NULL;
+    gst_element_get_state(element(), &state, nullptr, 0);
+    if (state < GST_STATE_PAUSED)
+        readyBound_.start();
+    playbin_->Play();
 }
 
 void AudioPlayer::Pause()
 {
     playing_ = false;
-    gst_element_set_state(playbin_, GST_STATE_PAUSED);
+    gst_element_set_state(element(), GST_STATE_PAUSED);
 }
 
 void AudioPlayer::Stop()
 {
+    readyBound_.stop();
     playing_ = false;
-    gst_element_set_state(playbin_, GST_STATE_READY);
+    playbin_->Stop(GST_STATE_READY);
+}
+
+// The stuck pipeline is torn down off this thread as it is replaced, and the play fails.
+void AudioPlayer::NotReadyInTime()
+{
+    GstState state = GST_STATE_NULL;
+    gst_element_get_state(element(), &state, nullptr, 0);
+    if (state >= GST_STATE_PAUSED)
+        return;
+    playing_ = false;
+    playbin_ = MakePlaybin();
+    Fail("did not get ready in time");
 }
 
 int64_t AudioPlayer::position() const
 {
     gint64 nanoseconds = -1;
-    return gst_element_query_position(playbin_, GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
+    return gst_element_query_position(element(), GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
 }
 
 int64_t AudioPlayer::duration() const
 {
     gint64 nanoseconds = -1;
-    return gst_element_query_duration(playbin_, GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
+    return gst_element_query_duration(element(), GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
 }
 
 void AudioPlayer::Seek(int64_t milliseconds)
 {
-    gst_element_seek_simple(playbin_, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
+    gst_element_seek_simple(element(), GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
                             milliseconds * GST_MSECOND);
 }

@@ -1,22 +1,24 @@
 #pragma once
-// Plays one file at a time through a GStreamer playbin, audio only. Bus messages reach the
-// event loop's thread as queued calls, so the callbacks run there.
+// Plays one file at a time through a GStreamer playbin, audio only. The end and the errors of
+// the current play reach the event loop's thread as queued calls, so the callbacks run there;
+// those of an earlier file or of a stopped play never do.
+
+#include "platform/gstsinks/GstPlaybin.h"
 
 #include <QObject>
+#include <QTimer>
 
-#include <gst/gst.h>
-
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class AudioPlayer : public QObject {
 public:
     // The audio sink is SONVALE_AUDIO_SINK (a bin description) when set.
     AudioPlayer();
-    ~AudioPlayer() override;
 
+    // A file that is not a regular one, or a damaged MIDI file, fails at once, unopened.
     void Open(const std::string& path);
     void Play();
     void Pause();
@@ -33,13 +35,15 @@ public:
     std::function<void(const std::string& reason)> OnError;
 
 private:
-    static GstBusSyncReply Forward(GstBus* bus, GstMessage* message, gpointer self);
-    void Handle(GstMessage* message, unsigned generation);
+    std::unique_ptr<Playbin> MakePlaybin();
+    void Played(GstMessage* message);
+    void Fail(const std::string& reason);
+    void NotReadyInTime();
+    GstElement* element() const { return playbin_->element(); }
 
-    GstElement* playbin_;
-    // Counts the opened files, so a message about an earlier one is dropped. Read on the
-    // streaming threads.
-    std::atomic<unsigned> generation_ = 0;
-    bool opened_ = false;
+    std::unique_ptr<Playbin> playbin_;
+    // A file that does not reach its first frame in time fails; its pipeline is replaced.
+    QTimer readyBound_;
+    std::string fault_;
     bool playing_ = false;
 };
