@@ -4,8 +4,8 @@
 
 namespace {
 
-// LAME's own bound for the MP3 bytes of n frames.
-size_t Mp3Bound(int frames) { return static_cast<size_t>(frames) * 5 / 4 + 7200; }
+// LAME's own bound for the MP3 bytes of n frames at the output rate.
+size_t Mp3Bound(int64_t frames) { return static_cast<size_t>(frames) * 5 / 4 + 7200; }
 
 void Check(int bytes)
 {
@@ -46,7 +46,9 @@ std::string LameEncoder::Warning(const EncoderSettings& settings) const
 void LameEncoder::Encode(const float* samples, int count, std::vector<unsigned char>& mp3)
 {
     const size_t start = mp3.size();
-    mp3.resize(start + Mp3Bound(count));
+    // Resampling up makes more frames than it is given.
+    const int64_t in = lame_get_in_samplerate(lame_.get());
+    mp3.resize(start + Mp3Bound((count * int64_t{lame_get_out_samplerate(lame_.get())} + in - 1) / in));
     unsigned char* out = mp3.data() + start;
     const int room = static_cast<int>(mp3.size() - start);
     // The interleaved call assumes two channels.
