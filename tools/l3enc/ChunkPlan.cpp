@@ -25,11 +25,13 @@ int OnlineProcessors() { return static_cast<int>(std::clamp(::sysconf(_SC_NPROCE
 
 ChunkPlan PlanChunks(int64_t frames, int frameSize, int sampleRate, int threads)
 {
-    if (threads == 0)
-        threads = OnlineProcessors();
+    threads = threads == 0 ? OnlineProcessors() : std::min(threads, MaxThreads);
+    // As many chunks as keep each under the bound, made a multiple of the threads so that no
+    // thread is left with a last round of its own; none under the smallest chunk.
     const int64_t minChunk = RoundUp(int64_t{MinChunkSeconds} * sampleRate, frameSize);
-    const int64_t maxChunk = RoundUp(int64_t{MaxChunkSeconds} * sampleRate, frameSize);
-    const int64_t length = std::clamp(RoundUp((frames + threads - 1) / threads, frameSize), minChunk, maxChunk);
+    const int64_t maxChunk = int64_t{MaxChunkSeconds} * sampleRate;
+    const int64_t rounds = std::max<int64_t>(1, (frames + maxChunk * threads - 1) / (maxChunk * threads));
+    const int64_t length = std::max(minChunk, RoundUp((frames + rounds * threads - 1) / (rounds * threads), frameSize));
     const int64_t count = threads > 1 ? frames / length + (frames % length != 0) : 1;
     if (count < 2)
         return {{}, 1};

@@ -12,5 +12,5 @@ struct ChunkPlan {
     int threads;
 };
 
-// Threads 0: one per online processor, at most 32. Fewer than two chunks: encode as one run.
+// Threads 0: one per online processor; never more than 32. Fewer than two chunks: encode as one run.
 ChunkPlan PlanChunks(int64_t frames, int frameSize, int sampleRate, int threads);

@@ -54,7 +54,7 @@ EncoderSettings ParseFlags(const std::vector<std::string>& flags, std::vector<st
                 continue;
             }
             ++i;
-            settings.threads = static_cast<int>(std::min(threads, 1024LL));
+            settings.threads = static_cast<int>(std::min(threads, 1000LL));
         } else {
             warnings.push_back("unknown flag " + flag + " ignored");
         }

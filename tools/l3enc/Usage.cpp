@@ -14,7 +14,7 @@ Options, before INPUT:
 Flags, after OUTPUT (an unknown flag is named in a warning and ignored):
   -br BITS        bit rate in bits per second, such as 128000; the nearest MP3 rate is used
   -hq             high quality: slower, better sound
-  -mt THREADS     encode on this many threads (default: one per processor, at most 32)
+  -mt THREADS     encode on this many threads, at most 32 (default: one per processor)
 
 Exit status:
   0   output in place
