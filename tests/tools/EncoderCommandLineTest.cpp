@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOption", {"--frobnicate", "in.wav", "out.mp3"}, 2, "",
                         "l3enc\\.exe: unknown option --frobnicate\n" + usageHint},
         CommandLineCase{"UnknownShortOption", {"-x"}, 2, "", "l3enc\\.exe: unknown option -x\n" + usageHint},
-        CommandLineCase{"Nothing", {}, 2, "", "l3enc\\.exe: INPUT and OUTPUT are needed\n" + usageHint}),
+        CommandLineCase{"Nothing", {}, 2, "",
+                        R"(l3enc\.exe: usage: l3enc\.exe \[--help \| --version\] \[--\] INPUT OUTPUT \[FLAGS\.\.\.\]\n)"}),
     [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 class EncoderInputNamedLikeAnOption : public testing::TestWithParam<std::vector<std::string>> {};

@@ -163,7 +163,7 @@ const auto nothing = [](const TempDir&) {};
 INSTANTIATE_TEST_SUITE_P(
     Failures, EncoderFailure,
     testing::Values(
-        FailureCase{"NoOutputNamed", WriteWave, {"in.wav"}, "INPUT and OUTPUT are needed", 2},
+        FailureCase{"NoOutputNamed", WriteWave, {"in.wav"}, "usage: l3enc.exe [--help | --version] [--] INPUT OUTPUT", 2},
         FailureCase{"UnknownOption", WriteWave, {"-q", "in.wav", "out.mp3"}, "unknown option -q", 2},
         FailureCase{"MissingInput", nothing, {"none.wav", "out.mp3"}, "input file not found: ", 3},
         FailureCase{"InputIsAFolder", [](const TempDir& f) { f.MakeDir("in.wav"); }, {"in.wav", "out.mp3"},

@@ -42,7 +42,7 @@ std::vector<Mp3Frame> SplitFrames(const std::vector<unsigned char>& stream, size
 
 } // namespace
 
-EncodedChunk EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
                          const std::atomic<bool>& stop, std::atomic<int64_t>& read)
 {
     WaveSource source(input);
@@ -52,7 +52,7 @@ EncodedChunk EncodeChunk(const std::string& input, const EncoderSettings& settin
     std::vector<unsigned char> stream;
     for (int64_t at = chunk.readFrom; at < chunk.readTo;) {
         if (stop)
-            return {};
+            return std::nullopt;
         const int64_t count = source.Read(samples.data(), std::min<int64_t>(BlockFrames, chunk.readTo - at));
         if (count == 0)
             throw EncodeError(ExitCode::InputUnreadable, "input file cannot be read: " + input + " (it ended early)");

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,5 @@ struct EncodedChunk {
 };
 
 // Raises EncodeError. Ends early, with nothing, when stop is set; adds the frames read to read.
-EncodedChunk EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
                          const std::atomic<bool>& stop, std::atomic<int64_t>& read);

@@ -18,5 +18,5 @@ std::unique_ptr<Encoding> OpenEncoding(const std::string& input, const std::stri
     if (const std::string warning = lame.Warning(settings); !warning.empty())
         warnings.push_back(warning);
     return std::make_unique<ParallelEncoder>(input, CheckedOutput(output, source), settings, std::move(plan),
-                                             source.frames(), lame.delay());
+                                             source.frames(), lame.frameSize(), lame.delay());
 }

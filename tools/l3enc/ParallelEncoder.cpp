@@ -13,8 +13,9 @@ constexpr std::chrono::milliseconds StepWait(50);
 } // namespace
 
 ParallelEncoder::ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
-                                 ChunkPlan plan, int64_t inputFrames, int delay)
-    : input_(input), settings_(settings), plan_(std::move(plan)), inputFrames_(inputFrames), delay_(delay),
+                                 ChunkPlan plan, int64_t inputFrames, int frameSize, int delay)
+    : input_(input), settings_(settings), plan_(std::move(plan)), inputFrames_(inputFrames), frameSize_(frameSize),
+      delay_(delay),
       output_(output)
 {
     for (const Chunk& chunk : plan_.chunks)
@@ -36,7 +37,7 @@ ParallelEncoder::~ParallelEncoder()
 
 void ParallelEncoder::Work()
 {
-    // A thread runs ahead of the join by at most one chunk per thread, so memory stays bounded.
+    // The threads run at most two chunks each ahead of the join, so memory stays bounded.
     const size_t ahead = static_cast<size_t>(2 * plan_.threads);
     for (;;) {
         size_t index = 0;
@@ -48,9 +49,11 @@ void ParallelEncoder::Work()
             index = nextToStart_++;
         }
         try {
-            EncodedChunk chunk = EncodeChunk(input_, settings_, plan_.chunks[index], stop_, read_);
+            std::optional<EncodedChunk> chunk = EncodeChunk(input_, settings_, plan_.chunks[index], stop_, read_);
+            if (!chunk)
+                return;
             const std::lock_guard lock(mutex_);
-            encoded_.emplace(index, std::move(chunk));
+            encoded_.emplace(index, std::move(*chunk));
         } catch (...) {
             const std::lock_guard lock(mutex_);
             if (!failure_)
@@ -63,8 +66,11 @@ void ParallelEncoder::Work()
 
 bool ParallelEncoder::Step()
 {
-    if (CancelRequested())
+    // A cancelled run is never finished: its driver ends it.
+    if (CancelRequested()) {
         stop_ = true;
+        return true;
+    }
     EncodedChunk chunk;
     {
         std::unique_lock lock(mutex_);
@@ -108,8 +114,7 @@ void ParallelEncoder::Join(EncodedChunk& chunk)
 void ParallelEncoder::Finish()
 {
     joiner_->Finish();
-    const int frameSize = joiner_->frames() > 0 ? (ReadHeader(infoTag_.data(), infoTag_.size())->mpeg1 ? 1152 : 576) : 0;
-    const int64_t samples = joiner_->frames() * frameSize;
+    const int64_t samples = joiner_->frames() * frameSize_;
     CompleteInfoTag(infoTag_, {joiner_->frames(), joiner_->end(), joiner_->offsets(), delay_,
                                static_cast<int>(samples - delay_ - inputFrames_), joiner_->crc()});
     output_.WriteAt(0, infoTag_.data(), infoTag_.size());

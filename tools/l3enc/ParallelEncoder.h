@@ -18,7 +18,7 @@ class ParallelEncoder : public Encoding {
 public:
     // Raises EncodeError for the output; the input and the settings are checked by the caller.
     ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
-                    ChunkPlan plan, int64_t inputFrames, int delay);
+                    ChunkPlan plan, int64_t inputFrames, int frameSize, int delay);
     // Stops every thread at once; without a finished Step, no output is left.
     ~ParallelEncoder() override;
 
@@ -34,6 +34,7 @@ private:
     EncoderSettings settings_;
     ChunkPlan plan_;
     int64_t inputFrames_;
+    int frameSize_;
     int delay_;
     int64_t work_ = 0;
     OutputFile output_;

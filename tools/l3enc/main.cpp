@@ -21,9 +21,9 @@ namespace {
 
 void Say(const std::string& line) { std::fprintf(stderr, "l3enc.exe: %s\n", line.c_str()); }
 
-int WrongCommandLine(const std::string& line)
+int UnknownOption(const char* option)
 {
-    Say(line);
+    Say(std::string("unknown option ") + option);
     std::fprintf(stderr, "%s (l3enc.exe --help tells more)\n", UsageLine);
     return static_cast<int>(ExitCode::Usage);
 }
@@ -87,9 +87,9 @@ int main(int argc, char** argv)
     if (first < argc && std::strcmp(argv[first], "--") == 0)
         ++first;
     else if (first < argc && argv[first][0] == '-' && argv[first][1] != '\0')
-        return WrongCommandLine(std::string("unknown option ") + argv[first]);
+        return UnknownOption(argv[first]);
     if (argc - first < 2)
-        return WrongCommandLine("INPUT and OUTPUT are needed");
+        return Say(UsageLine), static_cast<int>(ExitCode::Usage);
     std::vector<std::string> flagWarnings;
     const EncoderSettings settings = ParseFlags({argv + first + 2, argv + argc}, flagWarnings);
     for (const std::string& warning : flagWarnings)
