@@ -4,6 +4,7 @@
 #include "tools/l3enc/Mp3Frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -27,11 +28,19 @@ void PutBigEndian(unsigned char* at, uint64_t value, int bytes)
 
 uint16_t Crc16(const unsigned char* bytes, size_t count, uint16_t crc)
 {
-    for (size_t i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-    }
+    // A byte at a time: the whole stream goes through it on the joining thread.
+    static const std::array<uint16_t, 256> table = [] {
+        std::array<uint16_t, 256> entries{};
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            unsigned value = byte;
+            for (int bit = 0; bit < 8; ++bit)
+                value = value & 1 ? (value >> 1) ^ 0xA001 : value >> 1;
+            entries[byte] = static_cast<uint16_t>(value);
+        }
+        return entries;
+    }();
+    for (size_t i = 0; i < count; ++i)
+        crc = static_cast<uint16_t>((crc >> 8) ^ table[(crc ^ bytes[i]) & 0xFF]);
     return crc;
 }
 

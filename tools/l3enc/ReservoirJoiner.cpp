@@ -51,16 +51,26 @@ void ReservoirJoiner::Place(int64_t position, const std::vector<unsigned char>& 
 
 void ReservoirJoiner::WriteFront()
 {
+    constexpr size_t Block = 1 << 16;
     const std::vector<unsigned char>& bytes = open_.front().bytes;
     offsets_.push_back(written_);
-    output_.Write(bytes.data(), bytes.size());
-    crc_ = Crc16(bytes.data(), bytes.size(), crc_);
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     written_ += static_cast<int64_t>(bytes.size());
     open_.pop_front();
+    if (pending_.size() >= Block)
+        WritePending();
+}
+
+void ReservoirJoiner::WritePending()
+{
+    output_.Write(pending_.data(), pending_.size());
+    crc_ = Crc16(pending_.data(), pending_.size(), crc_);
+    pending_.clear();
 }
 
 void ReservoirJoiner::Finish()
 {
     while (!open_.empty())
         WriteFront();
+    WritePending();
 }

@@ -23,7 +23,7 @@ public:
     // a frame on, every frame of the same encoder fits, since placing main data as early as
     // possible never leaves less reservoir than the encoder had.
     bool Fits(const Mp3Frame& frame) const;
-    // Writes the frames still open.
+    // Writes the frames still open and those not yet written.
     void Finish();
 
     int64_t frames() const { return static_cast<int64_t>(offsets_.size()); }
@@ -43,10 +43,12 @@ private:
     int64_t Reservoir() const;
     void Place(int64_t position, const std::vector<unsigned char>& data);
     void WriteFront();
+    void WritePending();
 
     OutputFile& output_;
     std::deque<OpenFrame> open_;
     std::vector<int64_t> offsets_;
+    std::vector<unsigned char> pending_; // finished frames, written out in large blocks
     int64_t written_;
     int64_t slotsEnd_ = 0; // the main data space of every frame added
     int64_t dataEnd_ = 0;  // the end of the main data placed
