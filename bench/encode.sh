@@ -3,8 +3,8 @@
 # command line (the floor: the same file, the same settings, 128 kbit/s high quality, each
 # showing its progress on standard error), interleaved, medians of RUNS runs; on a 60-second
 # and a 10-minute stereo file, with a scaling table for 1, 2, 4, 8 and every thread; a 3-second
-# file against lame; and the resident memory on a one-hour 24-bit 96 kHz stereo file (HOUR=0
-# leaves that out: the file takes 2 GB).
+# file against lame; and the resident memory on all threads and on a one-hour 24-bit 96 kHz
+# stereo file (HOUR=0 leaves that out: the file takes 2 GB).
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,6 +68,8 @@ make_wave 600 44100 S16LE "$work/600s.wav"
 bench_file "3 s stereo" "$work/3s.wav" "$RUNS" 1 "$ALL"
 bench_file "60 s stereo" "$work/60s.wav" "$RUNS" 1 2 4 8 "$ALL"
 bench_file "10 min stereo" "$work/600s.wav" "$LONG_RUNS" 1 2 4 8 "$ALL"
+/usr/bin/time -f "%M" -o "$work/rss" "$L3ENC" "$work/600s.wav" "$work/ours.mp3" -br 128000 -hq 2>/dev/null
+echo "10 min stereo on $ALL threads: l3enc.exe resident memory $(($(cat "$work/rss") / 1024)) MB"
 
 if [ "$HOUR" = 1 ]; then
     rm -f "$work/3s.wav" "$work/60s.wav" "$work/600s.wav"

@@ -9,7 +9,8 @@ constexpr int MaxThreads = 32;
 constexpr int MinChunkSeconds = 2;
 // Chunks wait, encoded, until the ones before them are joined: this bounds what they hold.
 constexpr int MaxChunkSeconds = 20;
-// Enough for the transform's overlap and the psychoacoustic model's memory to settle.
+// Enough for the transform's overlap and the psychoacoustic model's memory to settle, and for the
+// reservoir to come near the state a continuous run has there.
 constexpr int PreRollFrames = 16;
 // Frames past the range in which the join can move the seam to where the next chunk's reservoir
 // is no fuller than the joined stream's.
