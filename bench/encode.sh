@@ -4,7 +4,8 @@
 # showing its progress on standard error), interleaved, medians of RUNS runs; on a 60-second
 # and a 10-minute stereo file, with a scaling table for 1, 2, 4, 8 and every thread; a 3-second
 # file against lame; and the resident memory on all threads and on a one-hour 24-bit 96 kHz
-# stereo file (HOUR=0 leaves that out: the file takes 2 GB).
+# stereo file (HOUR=0 leaves that out: the file takes 2 GB); and a batch of 20 sixty-second
+# files, one encoder run after another, against lame on every processor under xargs.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -70,6 +71,22 @@ bench_file "60 s stereo" "$work/60s.wav" "$RUNS" 1 2 4 8 "$ALL"
 bench_file "10 min stereo" "$work/600s.wav" "$LONG_RUNS" 1 2 4 8 "$ALL"
 /usr/bin/time -f "%M" -o "$work/rss" "$L3ENC" "$work/600s.wav" "$work/ours.mp3" -br 128000 -hq 2>/dev/null
 echo "10 min stereo on $ALL threads: l3enc.exe resident memory $(($(cat "$work/rss") / 1024)) MB"
+
+# A batch of 20 sixty-second files: one l3enc.exe run after another on all threads, as Encode
+# starts them, against the fastest way a user has today, lame on every processor at once.
+mkdir "$work/batch"
+for i in $(seq 20); do cp "$work/60s.wav" "$work/batch/$i.wav"; done
+ours_batch() { for i in $(seq 20); do "$L3ENC" "$work/batch/$i.wav" "$work/batch/$i.ours.mp3" -br 128000 -hq; done; }
+lame_batch() { seq 20 | xargs -P "$(nproc)" -I{} lame -b 128 -h "$work/batch/{}.wav" "$work/batch/{}.lame.mp3"; }
+rm -f "$work/batch.ours" "$work/batch.lame"
+for i in $(seq "$LONG_RUNS"); do
+    measure "$work/batch.lame" lame_batch
+    measure "$work/batch.ours" ours_batch
+done
+floor=$(median "$work/batch.lame")
+ours=$(median "$work/batch.ours")
+echo "20 x 60 s stereo, $LONG_RUNS runs: xargs -P $(nproc) lame $floor ms (the floor), l3enc.exe one after another $ours ms: $(ratio "$floor" "$ours") x"
+rm -rf "$work/batch"
 
 if [ "$HOUR" = 1 ]; then
     rm -f "$work/3s.wav" "$work/60s.wav" "$work/600s.wav"
