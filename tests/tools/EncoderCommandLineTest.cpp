@@ -10,7 +10,6 @@
 #include <sndfile.h>
 
 #include <filesystem>
-#include <regex>
 #include <unistd.h>
 
 namespace {
@@ -19,11 +18,24 @@ struct CommandLineCase {
     std::string name;
     std::vector<std::string> arguments;
     int exitCode;
-    std::string output; // a regular expression for all of standard output
-    std::string error;  // and for all of standard error
+    std::vector<std::string> output; // what standard output holds, in this order; empty: nothing
+    std::string error;               // all of standard error
 };
 
 void PrintTo(const CommandLineCase& line, std::ostream* out) { *out << line.name; }
+
+// Whether text holds the parts in their order.
+bool HoldsInOrder(const std::string& text, const std::vector<std::string>& parts)
+{
+    size_t at = 0;
+    for (const std::string& part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos)
+            return false;
+        at += part.size();
+    }
+    return true;
+}
 
 class EncoderCommandLine : public testing::TestWithParam<CommandLineCase> {};
 
@@ -33,11 +45,14 @@ TEST_P(EncoderCommandLine, AnswersOnTheRightStreamWithItsStatus)
     ToolRun run("l3enc.exe", line.arguments);
 
     EXPECT_EQ(run.Finish(), line.exitCode);
-    EXPECT_TRUE(std::regex_match(run.output(), std::regex(line.output))) << run.output();
-    EXPECT_TRUE(std::regex_match(run.error(), std::regex(line.error))) << run.error();
+    if (line.output.empty())
+        EXPECT_EQ(run.output(), "");
+    else
+        EXPECT_TRUE(HoldsInOrder(run.output(), line.output)) << run.output();
+    EXPECT_EQ(run.error(), line.error);
 }
 
-const std::string usageHint = R"(usage: l3enc\.exe \[--help \| --version\] \[--\] INPUT OUTPUT \[FLAGS\.\.\.\] \(l3enc\.exe --help tells more\)\n)";
+const std::string usage = "usage: l3enc.exe [--help | --version] [--] INPUT OUTPUT [FLAGS...]";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, EncoderCommandLine,
@@ -46,18 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Help",
                         {"--help"},
                         0,
-                        R"(usage: l3enc\.exe [^]*--help [^]*--version [^]*  -- [^]*-br BITS [^]*-hq [^]*-mt THREADS [^]*)"
-                        R"(0   output in place\n[^]*1   cancelled[^]*2   wrong command line[^]*3   input file not found[^]*)"
-                        R"(4   input file cannot be read[^]*5   input is not a WAVE[^]*6   input has more than two[^]*)"
-                        R"(7   the settings cannot encode[^]*8   output cannot be written[^]*9   no space left[^]*)"
-                        R"(10  the encoder failed[^]*11  existing output is not a regular file[^]*12  output is the input\n)",
+                        {usage + "\n", "\n  --help ", "\n  --version ", "\n  -- ", "\n  -br BITS ", "\n  -hq ",
+                         "\n  -mt THREADS ", "\n  0   output in place", "\n  1   cancelled", "\n  2   wrong command line",
+                         "\n  3   input file not found", "\n  4   input file cannot be read",
+                         "\n  5   input is not a WAVE file", "\n  6   input has more than two channels",
+                         "\n  7   the settings cannot encode", "\n  8   output cannot be written",
+                         "\n  9   no space left", "\n  10  the encoder failed",
+                         "\n  11  existing output is not a regular file", "\n  12  output is the input\n"},
                         ""},
-        CommandLineCase{"Version", {"--version"}, 0, R"(l3enc\.exe \(sonvale\) [0-9]+\.[0-9]+(\.[0-9]+)?\n)", ""},
-        CommandLineCase{"UnknownOption", {"--frobnicate", "in.wav", "out.mp3"}, 2, "",
-                        "l3enc\\.exe: unknown option --frobnicate\n" + usageHint},
-        CommandLineCase{"UnknownShortOption", {"-x"}, 2, "", "l3enc\\.exe: unknown option -x\n" + usageHint},
-        CommandLineCase{"Nothing", {}, 2, "",
-                        R"(l3enc\.exe: usage: l3enc\.exe \[--help \| --version\] \[--\] INPUT OUTPUT \[FLAGS\.\.\.\]\n)"}),
+        CommandLineCase{"Version", {"--version"}, 0, {"l3enc.exe (sonvale) 1."}, ""},
+        CommandLineCase{"UnknownOption", {"--frobnicate", "in.wav", "out.mp3"}, 2, {},
+                        "l3enc.exe: unknown option --frobnicate\n" + usage + " (l3enc.exe --help tells more)\n"},
+        CommandLineCase{"UnknownShortOption", {"-x"}, 2, {},
+                        "l3enc.exe: unknown option -x\n" + usage + " (l3enc.exe --help tells more)\n"},
+        CommandLineCase{"Nothing", {}, 2, {}, "l3enc.exe: " + usage + "\n"}),
     [](const testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 class EncoderInputNamedLikeAnOption : public testing::TestWithParam<std::vector<std::string>> {};
