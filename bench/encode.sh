@@ -1,39 +1,96 @@
 #!/bin/sh
-# Encoder benchmark: our l3enc.exe against the lame command line on the same 60-second stereo
-# WAVE file at the same settings (128 kbit/s, high quality), RUNS times each, interleaved, in one
-# run, both showing their progress on standard error. Prints the medians and l3enc.exe's speed
-# as a share of lame's.
+# Encoder benchmark, in one run: l3enc.exe on every processor, l3enc.exe -mt 1 and the lame
+# command line (the floor: the same file, the same settings, 128 kbit/s high quality, each
+# showing its progress on standard error), interleaved, medians of RUNS runs; on a 60-second
+# and a 10-minute stereo file, with a scaling table for 1, 2, 4, 8 and every thread; a 3-second
+# file against lame; and the resident memory on all threads and on a one-hour 24-bit 96 kHz
+# stereo file (HOUR=0 leaves that out: the file takes 2 GB); and a batch of 20 sixty-second
+# files, one encoder run after another, against lame on every processor under xargs.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-"$ROOT/build"}
 RUNS=${RUNS:-11}
+LONG_RUNS=${LONG_RUNS:-5}
+HOUR=${HOUR:-1}
+L3ENC="$BUILD/tools/l3enc.exe"
+ALL=$(nproc)
+[ "$ALL" -gt 32 ] && ALL=32
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# 60 s of pink noise, 16-bit stereo at 44.1 kHz: 6000 buffers of 441 frames.
-gst-launch-1.0 -q audiotestsrc wave=pink-noise samplesperbuffer=441 num-buffers=6000 \
-    ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! wavenc ! filesink location="$work/in.wav"
+# Pink noise, stereo: $1 seconds at $2 Hz in format $3, to $4.
+make_wave() {
+    gst-launch-1.0 -q audiotestsrc wave=pink-noise samplesperbuffer=$(($2 / 10)) num-buffers=$(($1 * 10)) \
+        ! audio/x-raw,format="$3",rate="$2",channels=2 ! wavenc ! filesink location="$4"
+}
 
 now_ns() { date +%s%N; }
 
-# One run: prints its milliseconds.
+# One run: appends its milliseconds to the file named first.
 measure() {
+    into=$1
+    shift
     start=$(now_ns)
     "$@" 2>"$work/progress"
-    echo $((($(now_ns) - start) / 1000000))
+    echo $((($(now_ns) - start) / 1000000)) >>"$into"
 }
 
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+median() { sort -n "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+ratio() { echo "$1 $2" | awk '{printf "%.2f", $1 / $2}'; }
 
-for i in $(seq "$RUNS"); do
-    measure "$BUILD/tools/l3enc.exe" "$work/in.wav" "$work/ours.mp3" -br 128000 -hq >>"$work/ours"
-    measure lame -b 128 -h "$work/in.wav" "$work/lame.mp3" >>"$work/floor"
+# $1: label, $2: the wave, $3: runs, then the thread counts of the scaling table.
+bench_file() {
+    label=$1 wave=$2 runs=$3
+    shift 3
+    rm -f "$work"/t.* "$work/lame"
+    for i in $(seq "$runs"); do
+        measure "$work/lame" lame -b 128 -h "$wave" "$work/lame.mp3"
+        for threads in "$@"; do
+            measure "$work/t.$threads" "$L3ENC" "$wave" "$work/ours.mp3" -br 128000 -hq -mt "$threads"
+        done
+    done
+    floor=$(median "$work/lame")
+    echo "$label, $runs runs: lame -b 128 -h $floor ms (the floor)"
+    echo "  threads   ms   x lame   x one thread"
+    one=$(median "$work/t.1")
+    for threads in "$@"; do
+        ms=$(median "$work/t.$threads")
+        echo "  $threads $ms $(ratio "$floor" "$ms") $(ratio "$one" "$ms")" |
+            awk '{printf "  %7s %6s %8s %14s\n", $1, $2, $3, $4}'
+    done
+}
+
+make_wave 3 44100 S16LE "$work/3s.wav"
+make_wave 60 44100 S16LE "$work/60s.wav"
+make_wave 600 44100 S16LE "$work/600s.wav"
+
+bench_file "3 s stereo" "$work/3s.wav" "$RUNS" 1 "$ALL"
+bench_file "60 s stereo" "$work/60s.wav" "$RUNS" 1 2 4 8 "$ALL"
+bench_file "10 min stereo" "$work/600s.wav" "$LONG_RUNS" 1 2 4 8 "$ALL"
+/usr/bin/time -f "%M" -o "$work/rss" "$L3ENC" "$work/600s.wav" "$work/ours.mp3" -br 128000 -hq 2>/dev/null
+echo "10 min stereo on $ALL threads: l3enc.exe resident memory $(($(cat "$work/rss") / 1024)) MB"
+
+# A batch of 20 sixty-second files: one l3enc.exe run after another on all threads, as Encode
+# starts them, against the fastest way a user has today, lame on every processor at once.
+mkdir "$work/batch"
+for i in $(seq 20); do cp "$work/60s.wav" "$work/batch/$i.wav"; done
+ours_batch() { for i in $(seq 20); do "$L3ENC" "$work/batch/$i.wav" "$work/batch/$i.ours.mp3" -br 128000 -hq; done; }
+lame_batch() { seq 20 | xargs -P "$(nproc)" -I{} lame -b 128 -h "$work/batch/{}.wav" "$work/batch/{}.lame.mp3"; }
+rm -f "$work/batch.ours" "$work/batch.lame"
+for i in $(seq "$LONG_RUNS"); do
+    measure "$work/batch.lame" lame_batch
+    measure "$work/batch.ours" ours_batch
 done
+floor=$(median "$work/batch.lame")
+ours=$(median "$work/batch.ours")
+echo "20 x 60 s stereo, $LONG_RUNS runs: xargs -P $(nproc) lame $floor ms (the floor), l3enc.exe one after another $ours ms: $(ratio "$floor" "$ours") x"
+rm -rf "$work/batch"
 
-ours=$(median <"$work/ours")
-floor=$(median <"$work/floor")
-echo "encode 60 s stereo at 128 kbit/s, high quality: l3enc.exe $ours ms, lame $floor ms," \
-    "speed $(echo "$floor $ours" | awk '{printf "%.2f", $1 / $2}') x lame's" \
-    "(output $(stat -c %s "$work/ours.mp3") and $(stat -c %s "$work/lame.mp3") bytes)"
+if [ "$HOUR" = 1 ]; then
+    rm -f "$work/3s.wav" "$work/60s.wav" "$work/600s.wav"
+    make_wave 3600 96000 S24LE "$work/hour.wav"
+    /usr/bin/time -f "%M" -o "$work/rss" "$L3ENC" "$work/hour.wav" "$work/ours.mp3" -br 128000 -hq 2>/dev/null
+    echo "1 hour 24-bit 96 kHz stereo: l3enc.exe resident memory $(($(cat "$work/rss") / 1024)) MB (aim: under 150 MB)"
+fi

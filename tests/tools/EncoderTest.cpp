@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -113,13 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagsCase{"UnknownFlag", {"-xyz", "-br", "64000"}, "unknown flag -xyz ignored", 64}),
     [](const testing::TestParamInfo<FlagsCase>& info) { return info.param.name; });
 
-// A failing case: what the folder holds, the arguments, and the one line expected.
+// A failing case: what the folder holds, the arguments, the one line expected and the exit
+// status that names its reason to the batch.
 struct FailureCase {
     std::string name;
     std::function<void(const TempDir&)> prepare;
-    std::vector<std::string> arguments; // relative to the folder
+    std::vector<std::string> arguments; // names relative to the folder; options and numbers as they are
     std::string line;                   // the line's start after "l3enc.exe: "
-    int exitCode = 1;
+    int exitCode;
     std::function<void()> inChild = {};
 };
 
@@ -129,16 +131,19 @@ void WriteWave(const TempDir& folder) { WriteTone(folder / "in.wav", {SF_FORMAT_
 
 class EncoderFailure : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(EncoderFailure, SaysWhichInOneLineAndLeavesNoOutput)
+TEST_P(EncoderFailure, SaysWhichInOneLineAndItsCodeAndLeavesNoOutput)
 {
     const FailureCase& failure = GetParam();
     TempDir folder;
     folder.WriteFile("out.mp3", "an existing file");
     failure.prepare(folder);
     const std::vector<std::string> before = FolderNames(folder.path());
+    const std::string input = fs::is_regular_file(folder / "in.wav") ? ReadFile(folder / "in.wav") : "";
     std::vector<std::string> arguments;
     for (const std::string& argument : failure.arguments)
-        arguments.push_back(folder / argument);
+        arguments.push_back(argument.starts_with("-") || std::isdigit(static_cast<unsigned char>(argument[0]))
+                                ? argument
+                                : folder / argument);
 
     ToolRun run("l3enc.exe", arguments, {}, failure.inChild);
 
@@ -148,6 +153,9 @@ TEST_P(EncoderFailure, SaysWhichInOneLineAndLeavesNoOutput)
     EXPECT_EQ(said[0].substr(0, failure.line.size()), failure.line);
     EXPECT_EQ(FolderNames(folder.path()), before);
     EXPECT_EQ(ReadFile(folder / "out.mp3"), "an existing file");
+    if (!input.empty()) {
+        EXPECT_TRUE(ReadFile(folder / "in.wav") == input);
+    }
 }
 
 const auto nothing = [](const TempDir&) {};
@@ -155,46 +163,48 @@ const auto nothing = [](const TempDir&) {};
 INSTANTIATE_TEST_SUITE_P(
     Failures, EncoderFailure,
     testing::Values(
-        FailureCase{"MissingInput", nothing, {"none.wav", "out.mp3"}, "input file not found: "},
+        FailureCase{"NoOutputNamed", WriteWave, {"in.wav"}, "usage: l3enc.exe [--help | --version] [--] INPUT OUTPUT", 2},
+        FailureCase{"UnknownOption", WriteWave, {"-q", "in.wav", "out.mp3"}, "unknown option -q", 2},
+        FailureCase{"MissingInput", nothing, {"none.wav", "out.mp3"}, "input file not found: ", 3},
         FailureCase{"InputIsAFolder", [](const TempDir& f) { f.MakeDir("in.wav"); }, {"in.wav", "out.mp3"},
-                    "input file cannot be read: "},
+                    "input file cannot be read: ", 4},
         FailureCase{"TextNotWave", [](const TempDir& f) { f.WriteFile("in.wav", "RIFF but not really\n"); },
-                    {"in.wav", "out.mp3"}, "input is not a WAVE file: "},
+                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
+        FailureCase{"RandomBytes",
+                    [](const TempDir& f) {
+                        std::string bytes(65536, '\0');
+                        for (size_t i = 0; i < bytes.size(); ++i)
+                            bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+                        f.WriteFile("in.wav", bytes);
+                    },
+                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
         FailureCase{"AiffNotWave",
                     [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, 1}); },
-                    {"in.wav", "out.mp3"}, "input is not a WAVE file: "},
+                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
         FailureCase{"ThreeChannels",
                     [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 44100, 1}); },
-                    {"in.wav", "out.mp3"}, "input has 3 channels, only mono and stereo can be encoded: "},
-        FailureCase{"OutputFolderMissing", WriteWave, {"in.wav", "none/out.mp3"}, "output cannot be written: "},
-        FailureCase{"OutputIsAFolder", [](const TempDir& f) { WriteWave(f), f.MakeDir("folder.mp3"); },
-                    {"in.wav", "folder.mp3"}, "output cannot be written: "},
-        // A write that fails part way, as on a full disk.
-        FailureCase{"WriteFailsPartWay", WriteWave, {"in.wav", "out.mp3"}, "output cannot be written: ", 1,
+                    {"in.wav", "out.mp3"}, "input has 3 channels, only mono and stereo can be encoded: ", 6},
+        FailureCase{"OutputFolderMissing", WriteWave, {"in.wav", "none/out.mp3"}, "output cannot be written: ", 8},
+        // A file size limit: the write fails part way, as on a full disk, and the signal it
+        // raises is ignored by the encoder itself.
+        FailureCase{"WriteFailsPartWay", WriteWave, {"in.wav", "out.mp3"}, "output cannot be written: ", 9,
                     [] {
                         const rlimit limit{4096, 4096};
                         setrlimit(RLIMIT_FSIZE, &limit);
-                        signal(SIGXFSZ, SIG_IGN);
                     }},
-        FailureCase{"NoOutputNamed", WriteWave, {"in.wav"}, "usage: l3enc.exe INPUT OUTPUT", 2}),
+        FailureCase{"WriteFailsPartWayOnThreads", WriteWave, {"in.wav", "out.mp3", "-mt", "4"},
+                    "output cannot be written: ", 9,
+                    [] {
+                        const rlimit limit{4096, 4096};
+                        setrlimit(RLIMIT_FSIZE, &limit);
+                    }},
+        // LAME takes a 1 Hz input at its settings and then fails to encode it.
+        FailureCase{"LameFails",
+                    [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1, 20, 0.1}); },
+                    {"in.wav", "out.mp3", "-br", "64000"}, "the encoder failed (LAME error ", 10},
+        FailureCase{"OutputIsAFolder", [](const TempDir& f) { WriteWave(f), f.MakeDir("folder.mp3"); },
+                    {"in.wav", "folder.mp3"}, "output is not a regular file, not replaced: ", 11},
+        FailureCase{"OutputIsTheInput", WriteWave, {"in.wav", "in.wav"}, "output is the input, not overwritten: ", 12}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
-
-TEST(EncoderCancel, ByTerminationLeavesNoOutputAndTheExistingFile)
-{
-    TempDir folder;
-    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 180});
-    folder.WriteFile("out.mp3", "an existing file");
-
-    ToolRun run("l3enc.exe", {folder / "in.wav", folder / "out.mp3", "-hq"});
-    ASSERT_TRUE(run.WaitForError("in.wav:   1 %")) << run.error();
-    run.Terminate();
-
-    EXPECT_EQ(run.Finish(), 1);
-    EXPECT_NE(run.error().find("\nl3enc.exe: cancelled, no output written: " + folder / "out.mp3" + "\n"),
-              std::string::npos)
-        << run.error();
-    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"in.wav", "out.mp3"}));
-    EXPECT_EQ(ReadFile(folder / "out.mp3"), "an existing file");
-}
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
+#include "tools/l3enc/Mp3Encoder.h"
 #include "tools/l3enc/ProgressWindow.h"
 
 #include <QLabel>

@@ -26,6 +26,7 @@ public:
     bool WaitForOutput(const std::string& text);
     bool WaitForError(const std::string& text);
     void Terminate() { process_.terminate(); }
+    qint64 processId() const { return process_.processId(); }
 
     const std::string& output();
     const std::string& error();

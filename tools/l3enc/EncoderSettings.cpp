@@ -1,5 +1,6 @@
 #include "tools/l3enc/EncoderSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -46,6 +47,14 @@ EncoderSettings ParseFlags(const std::vector<std::string>& flags, std::vector<st
             if (settings.kilobitsPerSecond * 1000LL != bitsPerSecond)
                 warnings.push_back("MP3 has no bit rate of " + flags[i] + " bit/s; using " +
                                    std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s");
+        } else if (flag == "-mt") {
+            long long threads = 0;
+            if (i + 1 == flags.size() || !ParseCount(flags[i + 1], threads)) {
+                warnings.push_back("-mt needs a number of threads, such as 4; ignored");
+                continue;
+            }
+            ++i;
+            settings.threads = static_cast<int>(std::min(threads, 1000LL));
         } else {
             warnings.push_back("unknown flag " + flag + " ignored");
         }

@@ -1,5 +1,6 @@
 #pragma once
-// The encoder's flags: "-br N" is the bit rate in bits per second, "-hq" the high-quality mode.
+// The encoder's flags: "-br N" is the bit rate in bits per second, "-hq" the high-quality mode,
+// "-mt N" the number of threads that encode one file (0: one per processor).
 
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 struct EncoderSettings {
     int kilobitsPerSecond = 128;
     bool highQuality = false;
+    int threads = 0;
 };
 
 // Reads the flags; what it cannot use as given (an unknown flag, a rate MP3 lacks) it names in

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ProgressWindow::ProgressWindow(Mp3Encoder& encoder, const QString& name)
+ProgressWindow::ProgressWindow(Encoding& encoder, const QString& name)
     : encoder_(encoder), name_(name), cancel_(QStringLiteral("Cancel"))
 {
     ShowAsToolWindow(this);

@@ -2,7 +2,7 @@
 // A small window with the file's name, a progress bar and Cancel, driving the encoder a chunk at
 // a time from the event loop so the window stays live.
 
-#include "tools/l3enc/Mp3Encoder.h"
+#include "tools/l3enc/Encoding.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -15,7 +15,7 @@
 
 class ProgressWindow : public QWidget {
 public:
-    ProgressWindow(Mp3Encoder& encoder, const QString& name);
+    ProgressWindow(Encoding& encoder, const QString& name);
 
     // Shows the window and encodes until done (true) or cancelled (false); rethrows the
     // encoder's failure.
@@ -29,7 +29,7 @@ private:
     // Ends Run: finished, failed or cancelled.
     void Stop();
 
-    Mp3Encoder& encoder_;
+    Encoding& encoder_;
     QLabel name_;
     QProgressBar bar_;
     QPushButton cancel_;

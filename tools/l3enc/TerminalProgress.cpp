@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-bool RunOnTerminal(Mp3Encoder& encoder, const std::string& name)
+bool RunOnTerminal(Encoding& encoder, const std::string& name)
 {
     int shown = -1;
     const auto show = [&](int percent) {

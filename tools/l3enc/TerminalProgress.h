@@ -1,6 +1,6 @@
 #pragma once
 // Runs the encoder with a progress line on standard error. False when cancelled.
 
-#include "tools/l3enc/Mp3Encoder.h"
+#include "tools/l3enc/Encoding.h"
 
-bool RunOnTerminal(Mp3Encoder& encoder, const std::string& name);
+bool RunOnTerminal(Encoding& encoder, const std::string& name);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 class WaveSource {
 public:
@@ -13,16 +14,24 @@ public:
     // more than two channels.
     explicit WaveSource(const std::string& path);
 
+    const std::string& path() const { return path_; }
     int channels() const { return info_.channels; }
     int sampleRate() const { return info_.samplerate; }
     int64_t frames() const { return info_.frames; }
+    // The file itself, whatever path or link named it.
+    dev_t device() const { return device_; }
+    ino_t inode() const { return inode_; }
 
+    // Moves to a frame, so the next Read starts there.
+    void Seek(int64_t frame);
     // Reads up to count frames into samples; 0 at the end.
     int64_t Read(float* samples, int64_t count);
 
 private:
     std::string path_;
     SF_INFO info_{};
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     struct Close {
         void operator()(SNDFILE* file) const { sf_close(file); }
     };

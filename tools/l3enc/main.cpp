@@ -1,23 +1,32 @@
 // l3enc.exe INPUT OUTPUT [FLAGS...]: encodes a WAVE file to an MP3 file. Shows its progress in a
-// small window where there is a display, on its terminal otherwise. Exits 0 when the output is
-// in place, 1 after a failure or Cancel (said in one line on standard error), 2 on a wrong
-// command line.
+// small window where there is a display, on its terminal otherwise. Its exit status names the
+// reason a run failed (EncodeError.h), said also in one line on standard error.
 
+#include "sonvale/Version.h"
 #include "tools/l3enc/CancelSignals.h"
 #include "tools/l3enc/EncodeError.h"
-#include "tools/l3enc/Mp3Encoder.h"
+#include "tools/l3enc/Encoding.h"
 #include "tools/l3enc/ProgressWindow.h"
 #include "tools/l3enc/TerminalProgress.h"
+#include "tools/l3enc/Usage.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 void Say(const std::string& line) { std::fprintf(stderr, "l3enc.exe: %s\n", line.c_str()); }
+
+int UnknownOption(const char* option)
+{
+    Say(std::string("unknown option ") + option);
+    std::fprintf(stderr, "%s (l3enc.exe --help tells more)\n", UsageLine);
+    return static_cast<int>(ExitCode::Usage);
+}
 
 bool Named(const char* variable)
 {
@@ -42,36 +51,48 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
 
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+int Encode(const std::string& input, const std::string& output, const EncoderSettings& settings, int& argc,
+           char** argv)
+{
+    InstallCancelSignals();
+    try {
+        std::vector<std::string> lameWarnings;
+        const std::unique_ptr<Encoding> encoding = OpenEncoding(input, output, settings, lameWarnings);
+        for (const std::string& warning : lameWarnings)
+            Say("warning: " + warning);
+        const std::unique_ptr<QApplication> display = OpenDisplay(argc, argv);
+        const bool finished = display ? ProgressWindow(*encoding, QString::fromStdString(NameOf(input))).Run()
+                                      : RunOnTerminal(*encoding, NameOf(input));
+        if (!finished) {
+            Say("cancelled, no output written: " + output);
+            return static_cast<int>(ExitCode::Cancelled);
+        }
+    } catch (const EncodeError& error) {
+        Say(error.what());
+        return static_cast<int>(error.code());
+    }
+    return static_cast<int>(ExitCode::Done);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        Say("usage: l3enc.exe INPUT OUTPUT [-br BITS_PER_SECOND] [-hq]");
-        return 2;
-    }
-    const std::string input = argv[1];
-    const std::string output = argv[2];
+    // Options come only before INPUT; what follows OUTPUT is the batch's flags, kept as they were.
+    int first = 1;
+    if (first < argc && std::strcmp(argv[first], "--help") == 0)
+        return std::fputs(HelpText, stdout), 0;
+    if (first < argc && std::strcmp(argv[first], "--version") == 0)
+        return std::printf("l3enc.exe (sonvale) %s\n", SonvaleVersion), 0;
+    if (first < argc && std::strcmp(argv[first], "--") == 0)
+        ++first;
+    else if (first < argc && argv[first][0] == '-' && argv[first][1] != '\0')
+        return UnknownOption(argv[first]);
+    if (argc - first < 2)
+        return Say(UsageLine), static_cast<int>(ExitCode::Usage);
     std::vector<std::string> flagWarnings;
-    const EncoderSettings settings = ParseFlags({argv + 3, argv + argc}, flagWarnings);
+    const EncoderSettings settings = ParseFlags({argv + first + 2, argv + argc}, flagWarnings);
     for (const std::string& warning : flagWarnings)
         Say("warning: " + warning);
-    InstallCancelSignals();
-    try {
-        std::vector<std::string> lameWarnings;
-        Mp3Encoder encoder(input, output, settings, lameWarnings);
-        for (const std::string& warning : lameWarnings)
-            Say("warning: " + warning);
-        const std::unique_ptr<QApplication> display = OpenDisplay(argc, argv);
-        const bool finished = display ? ProgressWindow(encoder, QString::fromStdString(NameOf(input))).Run()
-                                      : RunOnTerminal(encoder, NameOf(input));
-        if (!finished) {
-            Say("cancelled, no output written: " + output);
-            return 1;
-        }
-    } catch (const EncodeError& error) {
-        Say(error.what());
-        return 1;
-    }
-    return 0;
+    return Encode(argv[first], argv[first + 1], settings, argc, argv);
 }

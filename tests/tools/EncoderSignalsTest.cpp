@@ -1,0 +1,89 @@
+// l3enc.exe meeting signals: every signal that asks it to end cancels the run as the Cancel
+// button does, on one thread or on several, and leaves nothing in the output folder but what
+// was there; a closed pipe or a file size signal does not end it.
+
+#include "tests/support/TempDir.h"
+#include "tests/tools/Sound.h"
+#include "tests/tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Kill -9 is left out: the output file's hidden temporary name is still left by it.
+struct SignalCase {
+    std::string name;
+    int signal;
+    std::string threads;
+};
+
+void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
+
+class EncoderSignal : public testing::TestWithParam<SignalCase> {
+protected:
+    // One long input for every case, written once.
+    static void SetUpTestSuite()
+    {
+        inputs = std::make_unique<TempDir>();
+        WriteTone(*inputs / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 180});
+    }
+    static void TearDownTestSuite() { inputs.reset(); }
+    static std::unique_ptr<TempDir> inputs;
+};
+
+std::unique_ptr<TempDir> EncoderSignal::inputs;
+
+TEST_P(EncoderSignal, CancelsTheRunAndLeavesOnlyWhatWasThere)
+{
+    const SignalCase& signal = GetParam();
+    TempDir folder;
+    folder.WriteFile("out.mp3", "an existing file");
+
+    ToolRun run("l3enc.exe", {*inputs / "in.wav", folder / "out.mp3", "-hq", "-mt", signal.threads});
+    ASSERT_TRUE(run.WaitForError(" %")) << run.error();
+    ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), signal.signal), 0);
+
+    EXPECT_EQ(run.Finish(), 1) << run.error();
+    EXPECT_NE(run.error().find("\nl3enc.exe: cancelled, no output written: " + folder / "out.mp3" + "\n"),
+              std::string::npos)
+        << run.error();
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"out.mp3"});
+    EXPECT_EQ(ReadFile(folder / "out.mp3"), "an existing file");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EncoderSignal,
+    testing::Values(SignalCase{"Interrupt", SIGINT, "1"}, SignalCase{"Terminate", SIGTERM, "1"},
+                    SignalCase{"HangUp", SIGHUP, "1"}, SignalCase{"Quit", SIGQUIT, "1"},
+                    SignalCase{"User1", SIGUSR1, "1"}, SignalCase{"User2", SIGUSR2, "1"},
+                    SignalCase{"Alarm", SIGALRM, "1"}, SignalCase{"TerminateAllThreadsBusy", SIGTERM, "4"},
+                    SignalCase{"QuitAllThreadsBusy", SIGQUIT, "4"}),
+    [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+TEST(EncoderSignals, ClosedPipeOnItsProgressLineDoesNotEndTheRun)
+{
+    TempDir folder;
+    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 20});
+
+    // Standard error is a pipe whose reader has gone, as after "2>&1 | head -c 20".
+    ToolRun run("l3enc.exe", {folder / "in.wav", folder / "out.mp3", "-mt", "1"}, {}, [] {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            ::dup2(ends[1], STDERR_FILENO);
+            ::close(ends[0]);
+            ::close(ends[1]);
+        }
+    });
+
+    EXPECT_EQ(run.Finish(), 0);
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"in.wav", "out.mp3"}));
+    EXPECT_GT(std::filesystem::file_size(folder / "out.mp3"), 300000u);
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// A checker of the encoder's MP3 streams, written apart from the encoder's own parser: every
+// frame's header, where its main data lies in the bit reservoir, and the info tag's figures
+// against the frames counted.
+
+#include <string>
+#include <vector>
+
+struct Mp3Report {
+    std::vector<std::string> faults; // empty: a valid stream
+    int sampleRate = 0;
+    int channels = 0;
+    int frameSamples = 0;     // 1152 or 576
+    long audioFrames = 0;     // the tag's frame not counted
+    long tagFrames = -1;      // what the info tag says; -1: no tag
+    long tagBytes = -1;
+    int delay = -1;
+    int padding = -1;
+    // The samples a gapless decoder gives: the frames' less the delay and padding.
+    long gaplessSamples() const { return audioFrames * frameSamples - delay - padding; }
+};
+
+Mp3Report CheckMp3(const std::string& path);

@@ -1,0 +1,262 @@
+// One file encoded on several threads: the joined stream is valid frame by frame, decodes with
+// no error to exactly the input's samples, sounds as good as one encoder's run, and -mt 1 is
+// that one run byte for byte.
+
+#include "tests/support/TempDir.h"
+#include "tests/tools/Mp3Check.h"
+#include "tests/tools/Mp3Decode.h"
+#include "tests/tools/Sound.h"
+#include "tests/tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <lame/lame.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
+
+namespace {
+
+// A signal: the sample of a channel at a time.
+using Signal = std::function<float(int channel, double seconds)>;
+
+std::vector<float> Samples(long frames, int channels, int sampleRate, const Signal& signal)
+{
+    std::vector<float> samples(static_cast<size_t>(frames * channels));
+    for (long i = 0; i < frames; ++i)
+        for (int channel = 0; channel < channels; ++channel)
+            samples[static_cast<size_t>(i * channels + channel)] = signal(channel, static_cast<double>(i) / sampleRate);
+    return samples;
+}
+
+float Tone(int, double t) { return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000 * t)); }
+
+// Pink noise from white noise through a set of first-order filters, seeded so runs agree.
+std::vector<float> PinkNoise(long frames, int channels)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> white(-1, 1);
+    std::vector<float> samples(static_cast<size_t>(frames * channels));
+    for (int channel = 0; channel < channels; ++channel) {
+        float b0 = 0, b1 = 0, b2 = 0;
+        for (long i = 0; i < frames; ++i) {
+            const float w = white(random);
+            b0 = 0.99765f * b0 + w * 0.0990460f;
+            b1 = 0.96300f * b1 + w * 0.2965164f;
+            b2 = 0.57000f * b2 + w * 1.0526913f;
+            samples[static_cast<size_t>(i * channels + channel)] = 0.15f * (b0 + b1 + b2 + w * 0.1848f);
+        }
+    }
+    return samples;
+}
+
+// Several instruments: notes with harmonics and a decaying envelope, their onsets every 0.29 s
+// and 0.41 s so that some fall on every seam's neighbourhood.
+float Music(int channel, double t)
+{
+    struct Voice {
+        double every, frequency, harmonics, decay;
+    };
+    static const Voice voices[] = {{0.29, 220, 6, 3}, {0.41, 659.25, 3, 6}, {0.53, 110, 8, 2}, {0.23, 1760, 2, 12}};
+    double sum = 0;
+    int index = 0;
+    for (const Voice& voice : voices) {
+        const double since = std::fmod(t, voice.every);
+        const double note = std::floor(t / voice.every);
+        const double frequency = voice.frequency * (1 + 0.125 * std::fmod(note * (index + 3), 5));
+        for (int h = 1; h <= voice.harmonics; ++h)
+            sum += std::exp(-voice.decay * since) * std::sin(2 * std::numbers::pi * frequency * h * t) / h;
+        sum += channel * 0.1 * std::sin(2 * std::numbers::pi * 330 * t) * (index == 0);
+        ++index;
+    }
+    return static_cast<float>(0.12 * sum);
+}
+
+int Encode(const std::string& input, const std::string& output, std::vector<std::string> flags)
+{
+    std::vector<std::string> arguments = {input, output};
+    arguments.insert(arguments.end(), flags.begin(), flags.end());
+    ToolRun run("l3enc.exe", arguments);
+    const int status = run.Finish();
+    EXPECT_EQ(status, 0) << run.error();
+    return status;
+}
+
+// The decoded stream against the input, both interleaved: the whole run's signal-to-noise ratio
+// and each frame's.
+struct Quality {
+    double snr;
+    std::vector<double> frameSnr; // NaN where the input is near silence
+};
+
+Quality Measure(const std::vector<float>& input, const std::vector<float>& decoded, int channels)
+{
+    const auto Ratio = [](double signal, double noise) { return 10 * std::log10(signal / std::max(noise, 1e-12)); };
+    const size_t frame = 1152 * static_cast<size_t>(channels);
+    Quality quality{0, {}};
+    double signal = 0, noise = 0;
+    for (size_t start = 0; start + frame <= input.size(); start += frame) {
+        double frameSignal = 0, frameNoise = 0;
+        for (size_t i = start; i < start + frame; ++i) {
+            frameSignal += double{input[i]} * input[i];
+            frameNoise += (double{input[i]} - decoded[i]) * (double{input[i]} - decoded[i]);
+        }
+        quality.frameSnr.push_back(frameSignal > 1e-3 * static_cast<double>(frame) ? Ratio(frameSignal, frameNoise) : NAN);
+        signal += frameSignal;
+        noise += frameNoise;
+    }
+    quality.snr = Ratio(signal, noise);
+    return quality;
+}
+
+struct QualityCase {
+    std::string name;
+    std::function<std::vector<float>(long frames)> make;
+};
+
+void PrintTo(const QualityCase& quality, std::ostream* out) { *out << quality.name; }
+
+class ParallelQuality : public testing::TestWithParam<QualityCase> {};
+
+TEST_P(ParallelQuality, IsOneEncodersWithinATenthOfADecibelAndNoSeamFrameThreeWorse)
+{
+    constexpr int Rate = 44100;
+    const long frames = 20L * Rate;
+    TempDir folder;
+    const std::vector<float> input = GetParam().make(frames);
+    WriteWave(folder / "in.wav", 2, Rate, input);
+    ASSERT_EQ(Encode(folder / "in.wav", folder / "one.mp3", {"-br", "128000", "-hq", "-mt", "1"}), 0);
+    ASSERT_EQ(Encode(folder / "in.wav", folder / "six.mp3", {"-br", "128000", "-hq", "-mt", "6"}), 0);
+    // What the encoder reads back from its own 16-bit file.
+    std::vector<float> stored(input.size());
+    SF_INFO info{};
+    SNDFILE* file = sf_open((folder / "in.wav").c_str(), SFM_READ, &info);
+    sf_readf_float(file, stored.data(), frames);
+    sf_close(file);
+
+    const Mpg123Result one = RunMpg123(folder / "one.mp3");
+    const Mpg123Result six = RunMpg123(folder / "six.mp3");
+    ASSERT_EQ(one.samples.size(), stored.size());
+    ASSERT_EQ(six.samples.size(), stored.size());
+    const Quality single = Measure(stored, one.samples, 2);
+    const Quality parallel = Measure(stored, six.samples, 2);
+    EXPECT_NEAR(parallel.snr, single.snr, 0.1);
+    // Every frame, not only those around a seam: away from the seams both runs agree anyway.
+    for (size_t i = 0; i < single.frameSnr.size(); ++i)
+        if (!std::isnan(single.frameSnr[i])) {
+            EXPECT_GT(parallel.frameSnr[i], single.frameSnr[i] - 3) << "frame " << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, ParallelQuality,
+    testing::Values(QualityCase{"Tone", [](long frames) { return Samples(frames, 2, 44100, Tone); }},
+                    QualityCase{"PinkNoise", [](long frames) { return PinkNoise(frames, 2); }},
+                    QualityCase{"Music", [](long frames) { return Samples(frames, 2, 44100, Music); }}),
+    [](const testing::TestParamInfo<QualityCase>& info) { return info.param.name; });
+
+struct StreamCase {
+    std::string name;
+    int channels;
+    int sampleRate;
+    long frames;
+    std::vector<std::string> flags;
+    int outputRate = 0; // 0: the input's; LAME resamples to another
+};
+
+void PrintTo(const StreamCase& stream, std::ostream* out) { *out << stream.name; }
+
+class ParallelStream : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(ParallelStream, IsValidAndDecodesGaplessToTheInputsSamples)
+{
+    const StreamCase& stream = GetParam();
+    TempDir folder;
+    WriteWave(folder / "in.wav", stream.channels, stream.sampleRate,
+              Samples(stream.frames, stream.channels, stream.sampleRate, Music));
+    ASSERT_EQ(Encode(folder / "in.wav", folder / "out.mp3", stream.flags), 0);
+
+    const long outputRate = stream.outputRate ? stream.outputRate : stream.sampleRate;
+    const long samples = stream.frames * outputRate / stream.sampleRate;
+    const Mp3Report report = CheckMp3(folder / "out.mp3");
+    EXPECT_EQ(report.faults, std::vector<std::string>{});
+    EXPECT_EQ(report.sampleRate, outputRate);
+    EXPECT_EQ(report.gaplessSamples(), samples);
+    const Mpg123Result verdict = RunMpg123(folder / "out.mp3", true);
+    EXPECT_EQ(verdict.exitCode, 0);
+    EXPECT_EQ(verdict.error, "");
+    EXPECT_EQ(static_cast<long>(RunMpg123(folder / "out.mp3").samples.size()), samples * stream.channels);
+    // GStreamer's decoder gives a few samples of an empty stream.
+    if (samples > 0) {
+        EXPECT_EQ(static_cast<long>(Decode(folder / "out.mp3").samples.size()), samples);
+    }
+}
+
+// The smallest chunk is two seconds of whole frames.
+constexpr long MinChunk = 77 * 1152;
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ParallelStream,
+    testing::Values(StreamCase{"NoSamples", 2, 44100, 0, {"-mt", "4"}},
+                    StreamCase{"LessThanAFrame", 2, 44100, 1000, {"-mt", "4"}},
+                    StreamCase{"ExactlyOneChunk", 2, 44100, MinChunk, {"-mt", "2"}},
+                    StreamCase{"TwoWholeChunks", 2, 44100, 2 * MinChunk, {"-mt", "2"}},
+                    StreamCase{"TwoChunksAndASample", 2, 44100, 2 * MinChunk + 1, {"-mt", "2"}},
+                    StreamCase{"Mono", 1, 44100, 10 * 44100, {"-br", "64000", "-mt", "4"}},
+                    StreamCase{"Stereo320", 2, 44100, 10 * 44100, {"-br", "320000", "-hq", "-mt", "4"}},
+                    StreamCase{"Rate8000", 2, 8000, 6 * 8000, {"-br", "32000", "-mt", "3"}},
+                    StreamCase{"Rate11025", 1, 11025, 6 * 11025, {"-br", "32000", "-mt", "3"}},
+                    StreamCase{"Rate16000", 2, 16000, 6 * 16000, {"-br", "64000", "-mt", "3"}},
+                    StreamCase{"Rate22050", 2, 22050, 6 * 22050, {"-br", "64000", "-mt", "3"}},
+                    StreamCase{"Rate24000", 1, 24000, 6 * 24000, {"-br", "64000", "-mt", "3"}},
+                    StreamCase{"Rate32000", 2, 32000, 6 * 32000, {"-br", "128000", "-mt", "3"}},
+                    StreamCase{"Rate48000", 2, 48000, 6 * 48000, {"-br", "192000", "-hq", "-mt", "3"}},
+                    StreamCase{"Rate96000Resampled", 2, 96000, 6 * 96000, {"-br", "128000", "-mt", "3"}, 48000},
+                    StreamCase{"MoreThreadsThanFrames", 2, 44100, 5 * 44100, {"-mt", "5000"}},
+                    StreamCase{"AllProcessors", 2, 44100, 60 * 44100, {"-br", "128000", "-hq"}}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+
+// Today's single run, written out here as the encoder has always made it: LAME over the whole
+// file, its info tag put into the first frame.
+std::string OneLameRun(const std::string& input, int kilobitsPerSecond, bool highQuality)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(input.c_str(), SFM_READ, &info);
+    lame_global_flags* lame = lame_init();
+    lame_set_num_channels(lame, info.channels);
+    lame_set_in_samplerate(lame, info.samplerate);
+    lame_set_brate(lame, kilobitsPerSecond);
+    if (highQuality)
+        lame_set_quality(lame, 2);
+    lame_set_write_id3tag_automatic(lame, 0);
+    lame_init_params(lame);
+    std::vector<float> samples(8192 * 2);
+    std::vector<unsigned char> mp3(8192 * 5 / 4 + 7200);
+    std::string stream;
+    for (sf_count_t read; (read = sf_readf_float(file, samples.data(), 8192)) > 0;) {
+        const int bytes = lame_encode_buffer_interleaved_ieee_float(lame, samples.data(), static_cast<int>(read),
+                                                                    mp3.data(), static_cast<int>(mp3.size()));
+        stream.append(reinterpret_cast<const char*>(mp3.data()), static_cast<size_t>(bytes));
+    }
+    const int bytes = lame_encode_flush(lame, mp3.data(), static_cast<int>(mp3.size()));
+    stream.append(reinterpret_cast<const char*>(mp3.data()), static_cast<size_t>(bytes));
+    const size_t tag = lame_get_lametag_frame(lame, mp3.data(), mp3.size());
+    stream.replace(0, tag, reinterpret_cast<const char*>(mp3.data()), tag);
+    lame_close(lame);
+    sf_close(file);
+    return stream;
+}
+
+TEST(ParallelEncode, OneThreadIsTodaysRunByteForByte)
+{
+    TempDir folder;
+    WriteWave(folder / "in.wav", 2, 44100, Samples(30L * 44100, 2, 44100, Music));
+    ASSERT_EQ(Encode(folder / "in.wav", folder / "out.mp3", {"-br", "128000", "-hq", "-mt", "1"}), 0);
+
+    EXPECT_TRUE(ReadFile(folder / "out.mp3") == OneLameRun(folder / "in.wav", 128, true));
+    EXPECT_EQ(CheckMp3(folder / "out.mp3").faults, std::vector<std::string>{});
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "tools/l3enc/ChunkPlan.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+constexpr int MaxThreads = 32;
+constexpr int MinChunkSeconds = 2;
+// Chunks wait, encoded, until the ones before them are joined: this bounds what they hold.
+constexpr int MaxChunkSeconds = 20;
+// Enough for the transform's overlap and the psychoacoustic model's memory to settle, and for the
+// reservoir to come near the state a continuous run has there.
+constexpr int PreRollFrames = 16;
+// Frames past the range in which the join can move the seam to where the next chunk's reservoir
+// is no fuller than the joined stream's.
+constexpr int OverlapFrames = 8;
+// Enough for LAME's look-ahead past the last frame kept.
+constexpr int LookAheadFrames = 3;
+
+int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }
+
+int OnlineProcessors() { return static_cast<int>(std::clamp(::sysconf(_SC_NPROCESSORS_ONLN), 1L, long{MaxThreads})); }
+
+} // namespace
+
+ChunkPlan PlanChunks(int64_t frames, int frameSize, int sampleRate, int threads)
+{
+    threads = threads == 0 ? OnlineProcessors() : std::min(threads, MaxThreads);
+    // As many chunks as keep each under the bound, made a multiple of the threads so that no
+    // thread is left with a last round of its own; none under the smallest chunk.
+    const int64_t minChunk = RoundUp(int64_t{MinChunkSeconds} * sampleRate, frameSize);
+    const int64_t maxChunk = int64_t{MaxChunkSeconds} * sampleRate;
+    const int64_t rounds = std::max<int64_t>(1, (frames + maxChunk * threads - 1) / (maxChunk * threads));
+    const int64_t length = std::max(minChunk, RoundUp((frames + rounds * threads - 1) / (rounds * threads), frameSize));
+    const int64_t count = threads > 1 ? frames / length + (frames % length != 0) : 1;
+    if (count < 2)
+        return {{}, 1};
+    ChunkPlan plan{{}, static_cast<int>(std::min<int64_t>(threads, count))};
+    for (int64_t start = 0; start < frames; start += length) {
+        const bool last = start + length >= frames;
+        const int64_t preRoll = std::min<int64_t>(PreRollFrames, start / frameSize);
+        plan.chunks.push_back({start - preRoll * frameSize,
+                               last ? frames : std::min(frames, start + length + (OverlapFrames + LookAheadFrames) * frameSize),
+                               static_cast<int>(preRoll), last ? -1 : length / frameSize, last ? 0 : OverlapFrames,
+                               start == 0});
+    }
+    return plan;
+}

@@ -1,0 +1,127 @@
+#include "tools/l3enc/ParallelEncoder.h"
+
+#include "tools/l3enc/CancelSignals.h"
+#include "tools/l3enc/InfoTag.h"
+
+#include <chrono>
+
+namespace {
+
+// How long a Step waits for the next chunk before it hands control back to the driver.
+constexpr std::chrono::milliseconds StepWait(50);
+
+} // namespace
+
+ParallelEncoder::ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
+                                 ChunkPlan plan, int64_t inputFrames, int frameSize, int delay)
+    : input_(input), settings_(settings), plan_(std::move(plan)), inputFrames_(inputFrames), frameSize_(frameSize),
+      delay_(delay),
+      output_(output)
+{
+    for (const Chunk& chunk : plan_.chunks)
+        work_ += chunk.readTo - chunk.readFrom;
+    for (int i = 0; i < plan_.threads; ++i)
+        threads_.emplace_back([this] { Work(); });
+}
+
+ParallelEncoder::~ParallelEncoder()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+void ParallelEncoder::Work()
+{
+    // The threads run at most two chunks each ahead of the join, so memory stays bounded.
+    const size_t ahead = static_cast<size_t>(2 * plan_.threads);
+    for (;;) {
+        size_t index = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stop_ || nextToStart_ == plan_.chunks.size() || nextToStart_ < nextToJoin_ + ahead; });
+            if (stop_ || nextToStart_ == plan_.chunks.size())
+                return;
+            index = nextToStart_++;
+        }
+        try {
+            std::optional<EncodedChunk> chunk = EncodeChunk(input_, settings_, plan_.chunks[index], stop_, read_);
+            if (!chunk)
+                return;
+            const std::lock_guard lock(mutex_);
+            encoded_.emplace(index, std::move(*chunk));
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            if (!failure_)
+                failure_ = std::current_exception();
+            stop_ = true;
+        }
+        changed_.notify_all();
+    }
+}
+
+bool ParallelEncoder::Step()
+{
+    // A cancelled run is never finished: its driver ends it.
+    if (CancelRequested()) {
+        stop_ = true;
+        return true;
+    }
+    EncodedChunk chunk;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, StepWait, [&] { return failure_ || encoded_.count(nextToJoin_) > 0; });
+        if (failure_)
+            std::rethrow_exception(failure_);
+        const auto found = encoded_.find(nextToJoin_);
+        if (found == encoded_.end())
+            return true;
+        chunk = std::move(found->second);
+        encoded_.erase(found);
+        ++nextToJoin_;
+    }
+    changed_.notify_all();
+    if (!chunk.infoTag.empty()) {
+        infoTag_ = std::move(chunk.infoTag);
+        // The tag's frame is written last, once the whole stream is known.
+        output_.Write(std::vector<unsigned char>(infoTag_.size()).data(), infoTag_.size());
+        joiner_ = std::make_unique<ReservoirJoiner>(output_, static_cast<int64_t>(infoTag_.size()));
+    }
+    Join(chunk);
+    if (nextToJoin_ < plan_.chunks.size())
+        return true;
+    Finish();
+    return false;
+}
+
+void ParallelEncoder::Join(EncodedChunk& chunk)
+{
+    // The seam is the first frame where this chunk's encoder assumed no more reservoir than the
+    // joined stream has; until then the previous chunk's frames of the same audio go on.
+    size_t seam = 0;
+    while (seam < overlap_.size() && seam < chunk.frames.size() && !joiner_->Fits(chunk.frames[seam]))
+        joiner_->Add(overlap_[seam++]);
+    for (size_t i = seam; i < chunk.rangeFrames; ++i)
+        joiner_->Add(chunk.frames[i]);
+    overlap_.assign(std::make_move_iterator(chunk.frames.begin() + static_cast<long>(chunk.rangeFrames)),
+                    std::make_move_iterator(chunk.frames.end()));
+}
+
+void ParallelEncoder::Finish()
+{
+    joiner_->Finish();
+    const int64_t samples = joiner_->frames() * frameSize_;
+    CompleteInfoTag(infoTag_, {joiner_->frames(), joiner_->end(), joiner_->offsets(), delay_,
+                               static_cast<int>(samples - delay_ - inputFrames_), joiner_->crc()});
+    output_.WriteAt(0, infoTag_.data(), infoTag_.size());
+    output_.Commit();
+}
+
+double ParallelEncoder::progress() const
+{
+    return work_ > 0 ? static_cast<double>(read_) / static_cast<double>(work_) : 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// One file encoded on several threads: each chunk on its own LAME instance, the chunks' frames
+// joined in order into one stream with one info tag, as one encoder would have written it.
+// Joining runs in Step, on the driver's thread, so progress and Cancel work as in one run.
+
+#include "tools/l3enc/ChunkPlan.h"
+#include "tools/l3enc/Encoding.h"
+#include "tools/l3enc/OutputFile.h"
+#include "tools/l3enc/ReservoirJoiner.h"
+
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+
+class ParallelEncoder : public Encoding {
+public:
+    // Raises EncodeError for the output; the input and the settings are checked by the caller.
+    ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
+                    ChunkPlan plan, int64_t inputFrames, int frameSize, int delay);
+    // Stops every thread at once; without a finished Step, no output is left.
+    ~ParallelEncoder() override;
+
+    bool Step() override;
+    double progress() const override;
+
+private:
+    void Work();
+    void Join(EncodedChunk& chunk);
+    void Finish();
+
+    std::string input_;
+    EncoderSettings settings_;
+    ChunkPlan plan_;
+    int64_t inputFrames_;
+    int frameSize_;
+    int delay_;
+    int64_t work_ = 0;
+    OutputFile output_;
+    std::vector<unsigned char> infoTag_;
+    std::unique_ptr<ReservoirJoiner> joiner_;
+    std::vector<Mp3Frame> overlap_; // the last chunk joined's frames past its range
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t nextToStart_ = 0;
+    size_t nextToJoin_ = 0;
+    std::map<size_t, EncodedChunk> encoded_;
+    std::exception_ptr failure_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int64_t> read_ = 0;
+    std::vector<std::thread> threads_;
+};
