@@ -229,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
                        return std::vector<std::string>{ToolPath("winplay3.exe"), files.music + "/list.m3u"};
                    },
                    {}, "winplay3", Frame},
-        // Long enough for its window to be read while it encodes.
+        // Long enough, on one thread, for its window to be read while it encodes.
         WindowCase{"EncoderProgress",
                    [](const Files& files) {
                        WriteTone(files.music + "/long.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 600});
                        return std::vector<std::string>{ToolPath("l3enc.exe"), files.music + "/long.wav",
-                                                       files.music + "/long.mp3", "-br", "128000"};
+                                                       files.music + "/long.mp3", "-br", "128000", "-mt", "1"};
                    },
                    {}, "l3enc", Frame}),
     [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });

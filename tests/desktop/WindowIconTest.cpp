@@ -143,12 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  return std::vector<std::string>{ToolPath("winplay3.exe"), files / "list.m3u"};
                              },
                              "winplay3"},
-                    // Long enough for its window to be read while it encodes.
+                    // Long enough, on one thread, for its window to be read while it encodes.
                     IconCase{"EncoderProgress",
                              [](const TempDir& files) {
                                  WriteTone(files / "long.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 600});
                                  return std::vector<std::string>{ToolPath("l3enc.exe"), files / "long.wav",
-                                                                 files / "long.mp3"};
+                                                                 files / "long.mp3", "-mt", "1"};
                              },
                              "^l3enc"}),
     [](const testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
