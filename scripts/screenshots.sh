@@ -1,9 +1,10 @@
 #!/bin/sh
 # Starts the real program under Xvfb (no window manager) and saves screenshots of the main
 # window, the Options dialog and the About box into the given folder (default docs/), then of
-# each step of the README's walk-through: the tool folders set in Options, MP3 files handed to
-# the player, MIDI and WAVE files played in the program, and WAVE files encoded. The sample
-# files are short tones made here; nothing needs a sound card.
+# each step of the README's walk-through: MP3 files handed to the player, MIDI and WAVE files
+# played in the program, and WAVE files encoded. The sample files are short tones made here, in
+# a folder of their own in the music folder (~/Music/Sonvale samples), which is removed again;
+# the settings start fresh in a temporary folder. Nothing needs a sound card.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,12 @@ PROGRAM=${SONVALE:-"$ROOT/build/app/sonvale"}
 TOOLS=$(cd "${SONVALE_TOOLS:-"$ROOT/build/tools"}" && pwd -P)
 
 work=$(cd "$(mktemp -d)" && pwd -P)
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+samples="$HOME/Music/Sonvale samples"
+if [ -e "$samples" ]; then
+    echo "$samples is there already; move it away first" >&2
+    exit 1
+fi
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$work" "$samples"; rmdir "$HOME/Music" 2>/dev/null || true' EXIT
 export SONVALE_AUDIO_SINK="fakesink sync=true" SONVALE_PLAYER_QUIT_AT_END=1
 
 # A sine tone of the given frequency and seconds, as a 16-bit stereo WAVE file.
@@ -30,26 +36,28 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # A fresh settings hive and a small folder to browse, so the pictures show a first start: three
 # MP3 files made by our encoder (on no display), a MIDI tune, two WAVE files (one long enough for
-# the encoder's window to be seen) and a text file that no mode lists.
-mkdir -p "$work/config" "$work/Music" "$work/Encoded"
+# the encoder's window to be seen) and a text file that no mode lists. The encoded files go to
+# the music folder, here the samples' own.
+mkdir -p "$work/config" "$samples"
+export XDG_MUSIC_DIR="$samples"
 frequency=440
 for name in "01 Morning" "02 Harbour Lights" "03 Night Drive"; do
     tone "$work/tone.wav" "$frequency" 3
-    env -u DISPLAY -u WAYLAND_DISPLAY "$TOOLS/l3enc.exe" "$work/tone.wav" "$work/Music/$name.mp3" \
+    env -u DISPLAY -u WAYLAND_DISPLAY "$TOOLS/l3enc.exe" "$work/tone.wav" "$samples/$name.mp3" \
         -br 128000 >/dev/null 2>&1
     frequency=$((frequency + 110))
 done
 rm "$work/tone.wav"
-tone "$work/Music/Birdsong.wav" 660 180
-tone "$work/Music/Chime.wav" 880 3
+tone "$samples/Birdsong.wav" 660 180
+tone "$samples/Chime.wav" 880 3
 # Format 0, 96 ticks a beat: a piano playing C, E, G and C, two seconds each.
-printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\53\0\300\0' >"$work/Music/Fanfare.mid"
+printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\53\0\300\0' >"$samples/Fanfare.mid"
 for note in 074 100 103 110; do
-    printf '\0\220%b\144\203\0\200%b\0' "\\0$note" "\\0$note" >>"$work/Music/Fanfare.mid"
+    printf '\0\220%b\144\203\0\200%b\0' "\\0$note" "\\0$note" >>"$samples/Fanfare.mid"
 done
-printf '\0\377\57\0' >>"$work/Music/Fanfare.mid"
-: >"$work/Music/notes.txt"
-cd "$work/Music"
+printf '\0\377\57\0' >>"$samples/Fanfare.mid"
+: >"$samples/notes.txt"
+cd "$samples"
 XDG_CONFIG_HOME="$work/config" "$PROGRAM" >"$work/app.log" 2>&1 &
 app=$!
 
@@ -114,31 +122,16 @@ gone() {
     exit 1
 }
 
-stored() { grep -qF "\"$1\"=\"$2\"" "$work/config/sonvale/HKEY_LOCAL_MACHINE.reg"; }
-
 xdotool windowfocus --sync "$main" key alt+c
 options=$(window_of Options)
 shoot "$options" options-dialog.png
 
-# Options > Change: the folder for encoded files, then the player's and the encoder's folder.
-browse "$options" 60 80 "$work/Encoded"
-browse "$options" 236 80 "$TOOLS"
-browse "$options" 408 80 "$TOOLS"
-shoot "$options" options-folders.png
-click "$options" 140 182
-if ! stored location "$TOOLS/" || ! stored locenc "$TOOLS/"; then
-    echo "Options did not store the tool folders" >&2
-    exit 1
-fi
-
+# The program's own tools are the tool folders until others are stored: CANCEL stores nothing.
+click "$options" 390 182
 xdotool windowfocus --sync "$main" key alt+h Return
 about=$(window_of About)
 shoot "$about" about-box.png
 xdotool windowfocus --sync "$about" key Return
-
-# The main window reads the tool folder when a mode is entered: a click on another tab and back.
-click "$main" 190 299
-click "$main" 60 299
 
 # MP3 PLAY Mode: the three MP3 files added, then PLAY starts the player on them.
 add_all_files
@@ -165,7 +158,7 @@ add_all_files
 click "$main" 330 166
 shoot "$(window_of "l3enc - Birdsong.wav")" encoder.png
 main=$(window_of "Olven Sonvale v1.2" 600)
-if [ ! -s "$work/Encoded/Birdson.mp3" ] || [ ! -s "$work/Encoded/Chime.mp3" ]; then
+if [ ! -s "$samples/Birdson.mp3" ] || [ ! -s "$samples/Chime.mp3" ]; then
     echo "Encode did not make both MP3 files" >&2
     exit 1
 fi
