@@ -2,6 +2,7 @@
 
 #include "platform/vcl/QtGraphics.h"
 #include "platform/vcl/Timer.h"
+#include "platform/vcl/Widget.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -5,12 +5,13 @@
 #include "platform/rtl/FolderContents.h"
 #include "platform/rtl/FolderPath.h"
 #include "platform/vcl/LetterCase.h"
+#include "platform/vcl/Widget.h"
 
 #include <QListView>
 
 TFileListBox::TFileListBox(TWinControl* parent) : TCustomListBox(parent)
 {
-    view()->setAccessibleName("Files");
+    widget()->setAccessibleName("Files");
     // The folder is read when a folder browser or a mask first needs it.
     directory_ = CurrentFolderOrRoot();
 }

@@ -3,10 +3,6 @@
 
 #include "platform/vcl/Control.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // A label's caption is plain text, kept as bytes like an edit's text.
 class TLabel : public TControl {
 public:
@@ -18,7 +14,7 @@ public:
     void setWordWrap(bool wordWrap);
 
 private:
-    QLabel* label() const;
+    auto label() const;
     std::string caption_;
     bool autoSize_ = true;
 };
@@ -34,7 +30,7 @@ public:
     void setReadOnly(bool readOnly);
 
 private:
-    QLineEdit* edit() const;
+    auto edit() const;
     std::string text_;
 };
 
@@ -48,6 +44,6 @@ public:
 
     TNotifyEvent OnClick;
 
-protected:
-    QPushButton* button() const;
+private:
+    auto button() const;
 };

@@ -71,7 +71,7 @@ protected:
         TFileListBox* files = Form1->FileListBox1;
         ASSERT_GT(files->items().count(), 0);
         files->ClickItem(0);
-        files->ClickItem(files->items().count() - 1, Qt::ShiftModifier);
+        files->ClickItem(files->items().count() - 1, ssShift);
         Form1->BitBtn1->Click();
     }
 

@@ -1,5 +1,6 @@
 // Switching modes: the controls each mode sets up, and the last folders written and read.
 
+#include "platform/vcl/TestSeam.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SonvaleFixture.h"
 

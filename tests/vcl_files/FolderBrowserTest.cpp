@@ -1,5 +1,6 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/vcl/FileCtrl.h"
+#include "platform/vcl/TestSeam.h"
 #include "platform/win32/Drives.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/vcl_files/FilesFixture.h"
