@@ -3,6 +3,7 @@
 // with their own texts while the sequence goes on.
 
 #include "tests/mci/MediaFiles.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <gst/gst.h>
@@ -42,18 +43,6 @@ protected:
         Form1->playmid->setEnabled(true);
     }
 
-    // Dispatches messages until the condition holds, for ten seconds at most.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
 
     static bool Idle() { return Form1->playmid->caption() == "PLAY"; }
     static bool Playing(const std::string& name) { return Form1->playing->caption() == "Playing: " + name; }
@@ -82,7 +71,7 @@ TEST_F(PlaybackTest, WaveMidiAndAviPlayOneAfterTheOtherToTheirEnds)
         ASSERT_TRUE(Playing(name));
         Form1->Timer1->Tick();
         EXPECT_EQ(Form1->LastStarted, "Playing: " + std::string(name));
-        ASSERT_TRUE(WaitFor([&] { return !Playing(name); })) << name << " did not end";
+        ASSERT_TRUE(Eventually([&] { return !Playing(name); }, 10s, std::string(name) + " to end"));
         EXPECT_EQ(Form1->Player->notifyValue(), TMPNotifyValues::nvSuccessful);
     }
     EXPECT_TRUE(Idle());
@@ -108,7 +97,7 @@ TEST_F(PlaybackTest, NextCutsAPlayShortAndTheNextTickStartsTheNextFile)
     EXPECT_TRUE(Playing("b.wav"));
     EXPECT_EQ(List(), std::vector<std::string>{c});
     EXPECT_EQ(Form1->LastStarted, "Playing: b.wav");
-    EXPECT_TRUE(WaitFor([] { return Playing("c.wav"); })) << "b.wav did not play to its end";
+    EXPECT_TRUE(Eventually([] { return Playing("c.wav"); }, 10s, "b.wav to play to its end"));
 }
 
 TEST_F(PlaybackTest, NextOnTheLastFileStopsItAtOnce)
@@ -251,7 +240,7 @@ TEST_P(BadInputTest, FailsTheOpenWithItsTextAndTheSequenceGoesOn)
     }
     EXPECT_TRUE(Playing("good.wav"));
     Form1->Timer1->Tick();
-    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(Eventually(Idle, 10s, "the sequence to become idle"));
     EXPECT_EQ(MessageBoxes().size(), 1u) << MessageBoxes().back().text;
 }
 

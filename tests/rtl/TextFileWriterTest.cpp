@@ -3,6 +3,7 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -127,7 +128,6 @@ TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)
         return false;
     });
     ASSERT_GT(child, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     const auto temporaryHasData = [&] {
         for (const auto& entry : fs::directory_iterator(folder.path())) {
             std::error_code ignored;
@@ -136,8 +136,7 @@ TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFile)
         }
         return false;
     };
-    while (!temporaryHasData() && std::chrono::steady_clock::now() < deadline)
-        usleep(5000);
+    Eventually(temporaryHasData, std::chrono::seconds(20), "the writer to write 4 MiB"); // checked below
     kill(child, SIGKILL);
     const int status = WaitForChild(child);
     ASSERT_TRUE(WIFSIGNALED(status));
