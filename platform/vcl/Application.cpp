@@ -23,7 +23,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
     // application's own start and is needed only at the first text: begun on a thread of its
     // own, the two overlap.
     fontsStart_ = std::thread([] { FcInit(); });
-    // The banner draws 100 frames a second; a frame flushed through shared memory waits for the X
+    // The banner draws 64 frames a second; a frame flushed through shared memory waits for the X
     // server's completion event, a plain copy of the banner's small strip does not and costs less.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
