@@ -45,7 +45,10 @@ void TMenuItem::setShortCut(const std::string& shortCut)
     action()->setShortcut(QKeySequence::fromString(QString::fromStdString(shortCut), QKeySequence::PortableText));
 }
 
-std::string TMenuItem::shortCut() const { return action()->shortcut().toString(QKeySequence::PortableText).toStdString(); }
+std::string TMenuItem::shortCut() const
+{
+    return action()->shortcut().toString(QKeySequence::PortableText).toStdString();
+}
 
 void TMenuItem::Click()
 {

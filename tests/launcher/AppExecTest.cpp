@@ -180,7 +180,8 @@ TEST_F(AppExecTest, WithoutWaitExecuteReturnsWhileTheProgramRuns)
     EXPECT_FALSE(std::filesystem::exists(ended));
     EXPECT_EQ(AppExec1.ErrNo(), -1);
     WriteFileOver(release, "");
-    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(ended); }, std::chrono::seconds(10), "the released program to end"));
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(ended); },
+                           std::chrono::seconds(10), "the released program to end"));
 }
 
 TEST_F(AppExecTest, ChangeDirWithAnEmptyPathLeavesTheFolderAlone)

@@ -74,6 +74,7 @@ inline std::vector<ToolRun> ReadRuns(const std::string& log)
 inline std::vector<ToolRun> AwaitRuns(const std::string& log, size_t count,
                                       std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
-    Eventually([&] { return ReadRuns(log).size() >= count; }, limit, std::to_string(count) + " runs"); // the caller checks
+    // The caller checks what the log holds.
+    Eventually([&] { return ReadRuns(log).size() >= count; }, limit, std::to_string(count) + " runs");
     return ReadRuns(log);
 }

@@ -55,7 +55,8 @@ TEST_F(PlayerWindowTest, NextAndPreviousPassOverWhatCannotBePlayed)
     EXPECT_EQ(Entry(window, 0), QStringLiteral("\u25B6 ") + QString::fromStdString(a));
 
     Button(window, QStringLiteral("Next"))->click();
-    ASSERT_TRUE(Eventually([&] { return Entry(window, 2).startsWith(QStringLiteral("\u25B6 ")); }, std::chrono::seconds(10), "the third entry marked playing"));
+    ASSERT_TRUE(Eventually([&] { return Entry(window, 2).startsWith(QStringLiteral("\u25B6 ")); },
+                           std::chrono::seconds(10), "the third entry marked playing"));
     EXPECT_EQ(Entry(window, 1), QStringLiteral("   ") + QString::fromStdString(missing) + "  (Resource not found.)");
     EXPECT_EQ(Entry(window, 0), QStringLiteral("   ") + QString::fromStdString(a));
 
@@ -68,7 +69,8 @@ TEST_F(PlayerWindowTest, PauseHoldsThePlaceAndStopGoesBackToTheStart)
 {
     PlayerWindow window(PlayList({Sound("a.wav")}), false);
     window.Start();
-    ASSERT_TRUE(Eventually([&] { return Time(window) == QStringLiteral("0:01 / 0:20"); }, std::chrono::seconds(10), "the clock at 0:01 / 0:20")) << Time(window).toStdString();
+    ASSERT_TRUE(Eventually([&] { return Time(window) == QStringLiteral("0:01 / 0:20"); },
+                           std::chrono::seconds(10), "the clock at 0:01 / 0:20")) << Time(window).toStdString();
 
     Button(window, QStringLiteral("Pause"))->click();
     ASSERT_NE(Button(window, QStringLiteral("Play")), nullptr);
@@ -78,7 +80,8 @@ TEST_F(PlayerWindowTest, PauseHoldsThePlaceAndStopGoesBackToTheStart)
     EXPECT_EQ(Time(window), paused);
 
     Button(window, QStringLiteral("Stop"))->click();
-    EXPECT_TRUE(Eventually([&] { return Time(window).startsWith(QStringLiteral("0:00")); }, std::chrono::seconds(10), "the clock back at 0:00"));
+    EXPECT_TRUE(Eventually([&] { return Time(window).startsWith(QStringLiteral("0:00")); },
+                           std::chrono::seconds(10), "the clock back at 0:00"));
     Button(window, QStringLiteral("Play"))->click();
     EXPECT_NE(Button(window, QStringLiteral("Pause")), nullptr);
 }

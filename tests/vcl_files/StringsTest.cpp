@@ -50,8 +50,10 @@ TEST_F(StringsTest, ItemsAreBytesShownAsUtf8)
     strings.Add("/home/u/Mus\xc3\xafk.mp3");
     strings.Add(invalid);
     QCoreApplication::processEvents(); // the views hear of added items when the loop runs
-    EXPECT_EQ(strings.model()->data(strings.model()->index(0), Qt::DisplayRole).toString(), QString::fromUtf8(u8"/home/u/Musïk.mp3"));
-    EXPECT_EQ(strings.model()->data(strings.model()->index(1), Qt::DisplayRole).toString(), QString::fromUtf8(u8"caf\uFFFD.mp3"));
+    EXPECT_EQ(strings.model()->data(strings.model()->index(0), Qt::DisplayRole).toString(),
+              QString::fromUtf8(u8"/home/u/Musïk.mp3"));
+    EXPECT_EQ(strings.model()->data(strings.model()->index(1), Qt::DisplayRole).toString(),
+              QString::fromUtf8(u8"caf\uFFFD.mp3"));
     EXPECT_EQ(strings[1], invalid) << "showing an item never changes it";
     EXPECT_FALSE(strings.model()->data(strings.model()->index(2), Qt::DisplayRole).isValid());
 }

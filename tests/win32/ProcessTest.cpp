@@ -214,10 +214,13 @@ TEST_F(ProcessTest, ProgramsThatAreNotWaitedForLeaveNoZombies)
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); }, std::chrono::seconds(10), "the slow program to end"));
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); },
+                           std::chrono::seconds(10), "the slow program to end"));
     const std::string slow = "/proc/" + ReadRuns(log).at(0).pid;
-    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(slow); }, std::chrono::seconds(10), "the last one to be reaped too"));
-    EXPECT_TRUE(Eventually([] { return Zombies() == 0; }, std::chrono::seconds(10), "no zombies")) << Zombies() << " zombies";
+    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(slow); },
+                           std::chrono::seconds(10), "the last one to be reaped too"));
+    EXPECT_TRUE(Eventually([] { return Zombies() == 0; },
+                           std::chrono::seconds(10), "no zombies")) << Zombies() << " zombies";
 }
 
 } // namespace
