@@ -192,16 +192,12 @@ void TForm1::CreateMenu()
     MainMenu1 = new TMainMenu(this);
 
     FILE1 = new TMenuItem(MainMenu1, "&File");
-    FILE1->setHint("Load/Save Lists");
     LoadList1 = new TMenuItem(FILE1, "&Load List");
-    LoadList1->setHint("Load List");
     LoadList1->setShortCut("Alt+L");
     SaveList1 = new TMenuItem(FILE1, "&Save List");
-    SaveList1->setHint("Save List");
     SaveList1->setShortCut("Alt+S");
     N1 = new TMenuItem(FILE1, "-");
     Exit1 = new TMenuItem(FILE1, "E&xit");
-    Exit1->setHint("Exit Program");
     Exit1->setShortCut("Alt+X");
 
     Winplay31 = new TMenuItem(MainMenu1, "&Options");
@@ -211,7 +207,6 @@ void TForm1::CreateMenu()
     l3loc = new TMenuItem(L3enc1, "");
     N2 = new TMenuItem(Winplay31, "-");
     Options1 = new TMenuItem(Winplay31, "&Change");
-    Options1->setHint("Change Options");
     Options1->setShortCut("Alt+C");
 
     Help1 = new TMenuItem(MainMenu1, "&Help");

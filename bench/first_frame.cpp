@@ -1,10 +1,12 @@
 // Starts a program and waits for the first frame it draws: the first damage to a top-level
 // window created after the start, reported by the X server's Damage extension, so nothing is
 // polled. Prints the milliseconds from the start to that frame, the program's resident memory
-// (kB) half a second later and the processor time (ms) its threads had used by the frame; with --idle SECONDS, also the processor time (ms) it used per second over that many
-// seconds after settling. Then it ends the program.
+// (kB) half a second later and the processor time (ms) its threads had used by the frame; with
+// --idle SECONDS, also the processor time (ms) it used per second over that many seconds after
+// settling, and with --server PID the time the X server used per second over the same seconds.
+// Then it ends the program.
 //
-// usage: bench_first_frame [--idle SECONDS] program [arguments...]
+// usage: bench_first_frame [--idle SECONDS [--server PID]] program [arguments...]
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -109,13 +111,18 @@ void AwaitFirstDamage(xcb_connection_t* x, uint8_t damageEvent, Clock::time_poin
 int main(int argc, char** argv)
 {
     int idleSeconds = 0;
+    pid_t server = 0;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--idle") == 0) {
-        idleSeconds = std::atoi(argv[2]);
-        first = 3;
+    if (first + 1 < argc && std::strcmp(argv[first], "--idle") == 0) {
+        idleSeconds = std::atoi(argv[first + 1]);
+        first += 2;
+    }
+    if (first + 1 < argc && std::strcmp(argv[first], "--server") == 0) {
+        server = std::atoi(argv[first + 1]);
+        first += 2;
     }
     if (first >= argc)
-        Fail("usage: bench_first_frame [--idle SECONDS] program [arguments...]");
+        Fail("usage: bench_first_frame [--idle SECONDS [--server PID]] program [arguments...]");
 
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x))
@@ -141,8 +148,11 @@ int main(int argc, char** argv)
     if (idleSeconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const double before = ProcessorMilliseconds(pid);
+        const double serverBefore = server ? ProcessorMilliseconds(server) : 0;
         std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
         std::printf(" %.2f", (ProcessorMilliseconds(pid) - before) / idleSeconds);
+        if (server)
+            std::printf(" %.2f", (ProcessorMilliseconds(server) - serverBefore) / idleSeconds);
     }
     std::printf("\n");
     kill(pid, SIGTERM);

@@ -8,6 +8,7 @@
 
 #include "app/StartUp.h"
 #include "app/Unit1.h"
+#include "platform/vcl/TestSeam.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestApplication.h"
 
@@ -256,7 +257,7 @@ void AddSelectedFiles(benchmark::State& state)
     Program::UntilShown();
     const int files = Form1->FileListBox1->items().count();
     Form1->FileListBox1->ClickItem(0);
-    Form1->FileListBox1->ClickItem(files - 1, Qt::ShiftModifier);
+    Form1->FileListBox1->ClickItem(files - 1, ssShift);
     for (auto _ : state) {
         state.PauseTiming();
         Form1->ListBox1->items().Clear();

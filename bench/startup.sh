@@ -4,15 +4,19 @@
 # interleaved pairs: the time from process start to the first frame drawn (watched through the X
 # server's Damage extension by bench_first_frame), and the resident memory half a second later;
 # the same with both started in a folder of 100,000 files; then the processor time each uses
-# per second while idle. Prints the medians and their ratios.
-#   RUNS  pairs per start-up figure (default 15)
-#   IDLE  seconds of the idle measurement (default 20)
+# per second while idle, its own and the X server's over the same seconds, one at a time in
+# interleaved pairs; the floor for that scrolls a strip of the banner's size as the banner does
+# (bench_minimal_window --banner). Prints the medians and their ratios.
+#   RUNS       pairs per start-up figure (default 15)
+#   IDLE       seconds of each idle measurement (default 10)
+#   IDLE_RUNS  pairs of idle measurements (default 3)
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-"$ROOT/build"}
 RUNS=${RUNS:-15}
-IDLE=${IDLE:-20}
+IDLE=${IDLE:-10}
+IDLE_RUNS=${IDLE_RUNS:-3}
 PROGRAM="$BUILD/app/sonvale"
 FLOOR="$BUILD/bench/bench_minimal_window"
 FRAME="$BUILD/bench/bench_first_frame"
@@ -25,7 +29,7 @@ if [ "${1:-}" != "--in-session" ]; then
     trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$work/display")"
-    WORK="$work" dbus-run-session -- sh "$0" --in-session 2>"$work/errors" || { grep -v XDG_RUNTIME "$work/errors" >&2; exit 1; }
+    WORK="$work" XVFB_PID=$xvfb dbus-run-session -- sh "$0" --in-session 2>"$work/errors" || { grep -v XDG_RUNTIME "$work/errors" >&2; exit 1; }
     exit
 fi
 
@@ -69,11 +73,26 @@ report "start in an empty folder (median of $RUNS pairs)" "$WORK/start"
 pairs "$WORK/big" "$WORK/big-start"
 report "start in a folder of 100,000 files (median of $RUNS pairs)" "$WORK/big-start"
 
-# Idle: both at once, each on its own window.
-(cd "$WORK/empty" && "$FRAME" --idle "$IDLE" "$PROGRAM") >"$WORK/idle.program" &
-(cd "$WORK/empty" && "$FRAME" --idle "$IDLE" "$FLOOR") >"$WORK/idle.floor"
-wait
-p_idle=$(cut -d' ' -f4 "$WORK/idle.program")
-f_idle=$(cut -d' ' -f4 "$WORK/idle.floor")
-echo "idle over $IDLE s, processor time per second: program $p_idle ms, floor $f_idle ms" \
-     "($(echo "$p_idle" | awk '{printf "%.2f", $1 / 10}') % of a core)"
+# Idle: one at a time, so that the X server's time is the one window's; each line ends
+# "own-ms server-ms" per second.
+idle() { (cd "$WORK/empty" && "$FRAME" --idle "$IDLE" --server "$XVFB_PID" "$@") | cut -d' ' -f4,5; }
+for i in $(seq "$IDLE_RUNS"); do
+    if [ $((i % 2)) -eq 0 ]; then
+        idle "$PROGRAM" >>"$WORK/idle.program"
+        idle "$FLOOR" --banner >>"$WORK/idle.floor"
+    else
+        idle "$FLOOR" --banner >>"$WORK/idle.floor"
+        idle "$PROGRAM" >>"$WORK/idle.program"
+    fi
+done
+for side in program floor; do
+    awk '{print $1 + $2}' "$WORK/idle.$side" >"$WORK/idle.$side.total"
+done
+p_own=$(cut -d' ' -f1 "$WORK/idle.program" | median)
+p_x=$(cut -d' ' -f2 "$WORK/idle.program" | median)
+p_idle=$(median <"$WORK/idle.program.total")
+f_own=$(cut -d' ' -f1 "$WORK/idle.floor" | median)
+f_x=$(cut -d' ' -f2 "$WORK/idle.floor" | median)
+f_idle=$(median <"$WORK/idle.floor.total")
+echo "idle, processor time per second (median of $IDLE_RUNS pairs of $IDLE s): program $p_own ms + X server $p_x ms" \
+     "= $p_idle ms, floor $f_own ms + X server $f_x ms = $f_idle ms, ratio $(ratio "$p_idle" "$f_idle")"

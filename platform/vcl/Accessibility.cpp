@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/ShownText.h"
+#include "platform/vcl/Widget.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -14,22 +14,28 @@
 
 TApplication* Application = nullptr;
 
+struct TApplication::Loop {
+    std::unique_ptr<QApplication> ownQtApplication;
+    std::unique_ptr<QObject> messageQueue; // context of queued deliveries: none outlive the object
+};
+
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
 {
     // Fontconfig's start, reading its configuration and caches, takes about as long as the Qt
     // application's own start and is needed only at the first text: begun on a thread of its
     // own, the two overlap.
     fontsStart_ = std::thread([] { FcInit(); });
-    // The banner draws 100 frames a second; a frame flushed through shared memory waits for the X
+    // The banner draws 64 frames a second; a frame flushed through shared memory waits for the X
     // server's completion event, a plain copy of the banner's small strip does not and costs less.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    loop_ = std::make_unique<Loop>();
     if (!QApplication::instance())
-        ownQtApplication_ = std::make_unique<QApplication>(argc, argv);
+        loop_->ownQtApplication = std::make_unique<QApplication>(argc, argv);
     // The program ends by its quit request only, never because its last visible window went.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibility();
-    messageQueue_ = std::make_unique<QObject>();
+    loop_->messageQueue = std::make_unique<QObject>();
     Application = this;
 }
 
@@ -38,7 +44,7 @@ TApplication::~TApplication()
     if (fontsStart_.joinable())
         fontsStart_.join();
     DestroyComponents();
-    messageQueue_.reset();
+    loop_.reset();
     Application = nullptr;
 }
 
@@ -115,7 +121,7 @@ void TApplication::PostMessage(std::function<void()> message)
         std::lock_guard lock(postedMutex_);
         postedMessages_.push_back(std::move(message));
     }
-    QMetaObject::invokeMethod(messageQueue_.get(), [this] { DeliverPostedMessages(); },
+    QMetaObject::invokeMethod(loop_->messageQueue.get(), [this] { DeliverPostedMessages(); },
                               Qt::QueuedConnection);
 }
 

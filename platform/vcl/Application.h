@@ -12,8 +12,6 @@
 #include <thread>
 #include <vector>
 
-class QApplication;
-class QObject;
 class TForm;
 
 enum class TMessageIcon { None, Error };
@@ -77,8 +75,8 @@ private:
     void MessageBox(TMessageIcon icon, const std::string& text);
 
     std::thread fontsStart_;
-    std::unique_ptr<QApplication> ownQtApplication_;
-    std::unique_ptr<QObject> messageQueue_; // context of queued deliveries: none outlive the object
+    struct Loop;
+    std::unique_ptr<Loop> loop_;
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;

@@ -1,5 +1,7 @@
 #include "platform/vcl/Buttons.h"
 
+#include "platform/vcl/Widget.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
@@ -7,7 +9,7 @@
 TBitBtn::TBitBtn(TWinControl* parent) : TButton(parent)
 {
     // Right to left puts the bitmap after the caption.
-    button()->setLayoutDirection(Qt::RightToLeft);
+    widget()->setLayoutDirection(Qt::RightToLeft);
 }
 
 void TBitBtn::setGlyph(const std::string& resourcePath, int numGlyphs)
@@ -22,6 +24,7 @@ void TBitBtn::setGlyph(const std::string& resourcePath, int numGlyphs)
     icon.addPixmap(strip.copy(QRect(QPoint(0, 0), size)), QIcon::Normal);
     if (numGlyphs > 1)
         icon.addPixmap(strip.copy(QRect(QPoint(size.width(), 0), size)), QIcon::Disabled);
-    button()->setIcon(icon);
-    button()->setIconSize(size);
+    auto* button = static_cast<QPushButton*>(widget());
+    button->setIcon(icon);
+    button->setIconSize(size);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Visual controls: a component with a Qt widget, placed by absolute position inside its
-// parent's client area. A control's parent is also its owner.
+// parent's client area. A control's parent is also its owner. The widget's type is known only
+// where platform/vcl/Widget.h is included, which the windows never do.
 
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Graphics.h"
 
-#include <QPointer>
-#include <QWidget>
+#include <memory>
 
 class TWinControl;
 
@@ -32,20 +32,23 @@ public:
     void setFont(const TFont& font);
     void setColor(const TColor& color);
 
-    QWidget* widget() const { return widget_; }
+    // The Qt widget (platform/vcl/Widget.h).
+    auto widget() const;
 
 protected:
+    // Holds the Qt widget; made from one where its type is known (platform/vcl/Widget.h).
+    struct WidgetRef;
     // The control shows only captions of the layout, which its own font holds whole: its font
     // is used without a search for fallback faces.
     void setFixedCaptions() { fixedCaptions_ = true; }
     // Takes the widget and places it in the parent's client area; the parent owns the control.
-    TControl(TWinControl* parent, QWidget* widget);
+    TControl(TWinControl* parent, WidgetRef widget);
     // A window: a top-level widget owned by the given component.
     struct Window {};
-    TControl(TComponent* owner, QWidget* window, Window);
+    TControl(TComponent* owner, WidgetRef window, Window);
 
 private:
-    QPointer<QWidget> widget_;
+    std::unique_ptr<WidgetRef> widget_;
     bool visible_ = true;
     bool fixedCaptions_ = false;
 };
@@ -53,9 +56,14 @@ private:
 // A control that holds other controls.
 class TWinControl : public TControl {
 public:
+    ~TWinControl() override;
     // Where child controls are placed; the widget itself unless the control has a frame.
-    virtual QWidget* clientWidget() const { return widget(); }
+    auto clientWidget() const;
 
 protected:
     using TControl::TControl;
+    void setClientWidget(WidgetRef client);
+
+private:
+    std::unique_ptr<WidgetRef> client_;
 };

@@ -1,7 +1,7 @@
 #include "platform/vcl/Decorative.h"
 
 #include "platform/vcl/QtGraphics.h"
-#include "platform/vcl/Timer.h"
+#include "platform/vcl/Widget.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -53,13 +54,20 @@ void InstallAccessibleFactory()
 
 TextView::TextView() { InstallAccessibleFactory(); }
 
-// The banner is opaque, so a step repaints its own strip and nothing behind it, and it scrolls
-// only while its window is on screen: idle, the program costs next to no processor time.
+// The original platform delivers a timer's ticks at its system clock's tick, so the banner's
+// 1 ms interval steps 64 times a second.
+constexpr std::chrono::microseconds ClockTick{15625};
+
+// The banner is opaque, so a step repaints its own strip and nothing behind it, at once, in the
+// timer's own wake-up: a posted update would wake the loop a second time. It scrolls only while
+// its window is on screen: idle, the program costs next to no processor time.
 class BannerView : public TextView {
 public:
     BannerView()
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
         setInterval(100);
     }
@@ -67,7 +75,7 @@ public:
     int pixels = 1;
     void setInterval(int milliseconds)
     {
-        timer_.setInterval(std::max(milliseconds, TimerMinimumInterval));
+        period_ = std::max<std::chrono::microseconds>(std::chrono::milliseconds(milliseconds), ClockTick);
         RunWhileOnScreen();
     }
 
@@ -127,10 +135,25 @@ private:
     }
     void RunWhileOnScreen()
     {
+        timer_.stop();
         if (isVisible() && !window()->isMinimized())
-            timer_.start();
-        else
-            timer_.stop();
+            StartSteps();
+    }
+    // The steps keep to a grid of whole periods from the start; a step that comes late starts
+    // a new grid rather than hurrying the next ones, as the original platform's ticks do.
+    void StartSteps()
+    {
+        gridStart_ = std::chrono::steady_clock::now();
+        stepsOnGrid_ = 0;
+        ScheduleStep();
+    }
+    void ScheduleStep()
+    {
+        const auto due = gridStart_ + period_ * (stepsOnGrid_ + 1);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        if (wait.count() < 0)
+            return StartSteps();
+        timer_.start(wait);
     }
     int StripWidth() { return qRound(Strip().width() / Strip().devicePixelRatio()); }
     int StripHeight() { return qRound(Strip().height() / Strip().devicePixelRatio()); }
@@ -138,10 +161,12 @@ private:
     // Once the text has left on the left, it comes in again from the right.
     void Step()
     {
+        ++stepsOnGrid_;
+        ScheduleStep();
         offset += pixels;
         if (offset > width() + StripWidth())
             offset = 0;
-        update();
+        repaint();
     }
 
     QPixmap strip_;
@@ -150,6 +175,9 @@ private:
     QColor stripColour_;
     QColor stripBackground_;
     QTimer timer_{this};
+    std::chrono::microseconds period_{};
+    std::chrono::steady_clock::time_point gridStart_;
+    int stepsOnGrid_ = 0;
 };
 
 BannerView* BannerOf(const TBanner* banner) { return static_cast<BannerView*>(banner->widget()); }

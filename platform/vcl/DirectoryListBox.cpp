@@ -11,6 +11,7 @@
 #include "platform/vcl/LetterCase.h"
 #include "platform/vcl/RowHeight.h"
 #include "platform/vcl/ShownText.h"
+#include "platform/vcl/Widget.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -96,6 +97,8 @@ void ShowFolderEntries(QListWidget* list, const std::string& folder, const std::
 
 } // namespace
 
+auto TDirectoryListBox::list() const { return static_cast<QListWidget*>(widget()); }
+
 TDirectoryListBox::TDirectoryListBox(TWinControl* parent) : TControl(parent, new FolderList)
 {
     auto* folders = static_cast<FolderList*>(list());
@@ -112,8 +115,6 @@ TDirectoryListBox::TDirectoryListBox(TWinControl* parent) : TControl(parent, new
                      [this](const QModelIndex& index) { DblClickEntry(index.row()); });
     directory_ = CurrentFolderOrRoot();
 }
-
-QListWidget* TDirectoryListBox::list() const { return static_cast<QListWidget*>(widget()); }
 
 void TDirectoryListBox::setDirectory(const std::string& folder)
 {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class QListWidget;
 class TDriveComboBox;
 class TFileListBox;
 
@@ -45,7 +44,7 @@ private:
     void ShowSubfolders(std::vector<std::string> subfolders) const;
     void EnsureListed() const;
     void FirstPainted();
-    QListWidget* list() const;
+    auto list() const;
     std::string directory_;
     mutable std::vector<std::string> subfolders_;
     mutable bool listed_ = false;

@@ -6,6 +6,7 @@
 #include "platform/vcl/ComboEntries.h"
 #include "platform/vcl/DirectoryListBox.h"
 #include "platform/win32/Drives.h"
+#include "platform/vcl/Widget.h"
 
 #include <functional>
 
@@ -42,6 +43,8 @@ void ListDrives(QComboBox* combo)
 
 } // namespace
 
+auto TDriveComboBox::combo() const { return static_cast<QComboBox*>(widget()); }
+
 TDriveComboBox::TDriveComboBox(TWinControl* parent) : TControl(parent, new DriveList)
 {
     SetAccessibleName(this, "Drive");
@@ -54,8 +57,6 @@ TDriveComboBox::TDriveComboBox(TWinControl* parent) : TControl(parent, new Drive
     };
     QObject::connect(combo(), &QComboBox::activated, combo(), [this](int index) { SelectDrive(index); });
 }
-
-QComboBox* TDriveComboBox::combo() const { return static_cast<QComboBox*>(widget()); }
 
 std::string TDriveComboBox::drive() const { return EntryBytes(combo(), combo()->currentIndex()); }
 

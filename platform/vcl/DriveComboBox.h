@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class TDirectoryListBox;
 
 class TDriveComboBox : public TControl {
@@ -22,6 +21,6 @@ private:
     friend class TDirectoryListBox;
     // Shows the drive that holds folder.
     void ShowDriveOf(const std::string& folder);
-    QComboBox* combo() const;
+    auto combo() const;
     TDirectoryListBox* dirList_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/vcl/Widget.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>

@@ -6,6 +6,7 @@
 #include "platform/rtl/FolderPath.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/LetterCase.h"
+#include "platform/vcl/Widget.h"
 
 #include <QListView>
 

@@ -5,6 +5,9 @@
 #include "platform/vcl/ComboEntries.h"
 #include "platform/vcl/FileListBox.h"
 #include "platform/vcl/LetterCase.h"
+#include "platform/vcl/Widget.h"
+
+auto TFilterComboBox::combo() const { return static_cast<QComboBox*>(widget()); }
 
 TFilterComboBox::TFilterComboBox(TWinControl* parent) : TControl(parent, new Combo)
 {
@@ -13,8 +16,6 @@ TFilterComboBox::TFilterComboBox(TWinControl* parent) : TControl(parent, new Com
     setFilter("All files (*.*)|*.*");
     QObject::connect(combo(), &QComboBox::activated, combo(), [this](int index) { SelectEntry(index); });
 }
-
-QComboBox* TFilterComboBox::combo() const { return static_cast<QComboBox*>(widget()); }
 
 void TFilterComboBox::setFilter(const std::string& filter)
 {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
 class TFileListBox;
 
 class TFilterComboBox : public TControl {
@@ -24,7 +23,7 @@ public:
     std::vector<std::string> descriptions() const;
 
 private:
-    QComboBox* combo() const;
+    auto combo() const;
     std::string filter_;
     std::vector<TFilterEntry> entries_;
     TFileListBox* fileList_ = nullptr;

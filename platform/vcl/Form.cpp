@@ -1,13 +1,13 @@
 #include "platform/vcl/Form.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/Menus.h"
+#include "platform/vcl/MenuWidgets.h"
+#include "platform/vcl/Widget.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenuBar>
 #include <QScreen>
 
 namespace {
@@ -43,8 +43,9 @@ FormWindow* WindowOf(const TForm* form) { return static_cast<FormWindow*>(form->
 } // namespace
 
 TForm::TForm(TComponent* owner)
-    : TWinControl(owner, new FormWindow(this), Window{}), client_(new QWidget(widget()))
+    : TWinControl(owner, new FormWindow(this), Window{})
 {
+    setClientWidget(new QWidget(widget()));
     ApplyBorderStyle();
 }
 
@@ -77,10 +78,10 @@ void TForm::setPosition(int left, int top) { widget()->move(left, top); }
 
 void TForm::setClientSize(int width, int height)
 {
-    const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    if (menuBar_)
-        menuBar_->setGeometry(0, 0, width, menuHeight);
-    client_->setGeometry(0, menuHeight, width, height);
+    const int menuHeight = menu_ ? menu_->menuBar()->sizeHint().height() : 0;
+    if (menu_)
+        menu_->menuBar()->setGeometry(0, 0, width, menuHeight);
+    clientWidget()->setGeometry(0, menuHeight, width, height);
     if (borderStyle_ == TFormBorderStyle::bsSizeable) {
         widget()->setMinimumSize(0, 0);
         widget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -90,8 +91,8 @@ void TForm::setClientSize(int width, int height)
     }
 }
 
-int TForm::clientWidth() const { return client_->width(); }
-int TForm::clientHeight() const { return client_->height(); }
+int TForm::clientWidth() const { return clientWidget()->width(); }
+int TForm::clientHeight() const { return clientWidget()->height(); }
 
 namespace {
 
@@ -108,8 +109,8 @@ void AddShortCuts(QWidget* window, const std::vector<TMenuItem*>& items)
 
 void TForm::setMenu(TMainMenu* menu)
 {
-    menuBar_ = menu->menuBar();
-    menuBar_->setParent(widget());
+    menu_ = menu;
+    menu_->menuBar()->setParent(widget());
     AddShortCuts(widget(), menu->items());
     setClientSize(clientWidth(), clientHeight());
 }

@@ -4,7 +4,6 @@
 
 #include "platform/vcl/Control.h"
 
-class QMenuBar;
 class TMainMenu;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -42,8 +41,6 @@ public:
     void Close();
     bool visible() const;
 
-    QWidget* clientWidget() const override { return client_; }
-
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;
 
@@ -52,8 +49,7 @@ private:
     void DoCreate();
     void ApplyBorderStyle();
 
-    QWidget* client_;
-    QMenuBar* menuBar_ = nullptr;
+    TMainMenu* menu_ = nullptr;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     bool centreOnFirstShow_ = false;
     bool shownOnce_ = false;

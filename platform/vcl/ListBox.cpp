@@ -2,6 +2,8 @@
 
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/RowHeight.h"
+#include "platform/vcl/StringsModel.h"
+#include "platform/vcl/Widget.h"
 
 #include <QApplication>
 #include <QListView>
@@ -84,33 +86,43 @@ void MouseOnItem(QListView* view, const QModelIndex& item, std::initializer_list
     }
 }
 
+Qt::KeyboardModifiers Modifiers(TShiftState shift)
+{
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, shift & ssShift);
+    modifiers.setFlag(Qt::ControlModifier, shift & ssCtrl);
+    return modifiers;
+}
+
 } // namespace
 
-TCustomListBox::TCustomListBox(TWinControl* parent) : TControl(parent, new ListView), items_(new TStrings)
+auto TCustomListBox::view() const { return static_cast<QListView*>(widget()); }
+
+TCustomListBox::TCustomListBox(TWinControl* parent)
+    : TControl(parent, new ListView), items_(std::make_unique<TStrings>())
 {
     auto* list = static_cast<ListView*>(view());
-    items_->setParent(list);
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setItemDelegate(new RowHeightDelegate(list));
-    list->setModel(items_);
+    list->setModel(items_->model());
     list->WatchSelection();
     list->onUserSelect = [this] { Fire(this, OnClick); };
     QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this] { Fire(this, OnDblClick); });
 }
 
-QListView* TCustomListBox::view() const { return static_cast<QListView*>(widget()); }
+TCustomListBox::~TCustomListBox() = default;
 
 bool TCustomListBox::selected(int index) const
 {
     items_->AnnounceAddedRows();
-    return view()->selectionModel()->isSelected(items_->index(index));
+    return view()->selectionModel()->isSelected(items_->model()->index(index));
 }
 
 void TCustomListBox::setSelected(int index, bool selected)
 {
     items_->AnnounceAddedRows();
-    view()->selectionModel()->select(items_->index(index),
+    view()->selectionModel()->select(items_->model()->index(index),
                                      selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
@@ -127,16 +139,17 @@ void TCustomListBox::setItemHeight(int height)
     static_cast<RowHeightDelegate*>(view()->itemDelegate())->setHeight(height);
 }
 
-void TCustomListBox::ClickItem(int index, Qt::KeyboardModifiers modifiers)
+void TCustomListBox::ClickItem(int index, TShiftState shift)
 {
     items_->AnnounceAddedRows();
-    MouseOnItem(view(), items_->index(index), {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}, modifiers);
+    MouseOnItem(view(), items_->model()->index(index), {QEvent::MouseButtonPress, QEvent::MouseButtonRelease},
+                Modifiers(shift));
 }
 
 void TCustomListBox::DblClickItem(int index)
 {
     items_->AnnounceAddedRows();
-    MouseOnItem(view(), items_->index(index),
+    MouseOnItem(view(), items_->model()->index(index),
                 {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                  QEvent::MouseButtonRelease},
                 Qt::NoModifier);

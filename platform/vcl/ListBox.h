@@ -4,11 +4,8 @@
 // raise OnClick; a selection change by mouse or keyboard does.
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/ShiftState.h"
 #include "platform/vcl/Strings.h"
-
-#include <Qt>
-
-class QListView;
 
 class TCustomListBox : public TControl {
 public:
@@ -22,7 +19,7 @@ public:
 
     // What a person does: a click on item index with the modifiers held (Shift extends the
     // range from the anchor, Ctrl toggles), and a double-click on it.
-    void ClickItem(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void ClickItem(int index, TShiftState shift = ssNone);
     void DblClickItem(int index);
 
     TNotifyEvent OnClick;
@@ -30,10 +27,11 @@ public:
 
 protected:
     explicit TCustomListBox(TWinControl* parent);
-    QListView* view() const;
+    ~TCustomListBox() override;
 
 private:
-    TStrings* items_;
+    auto view() const;
+    std::unique_ptr<TStrings> items_;
 };
 
 class TListBox : public TCustomListBox {

@@ -1,32 +1,25 @@
 #include "platform/vcl/Menus.h"
 
 #include "platform/vcl/Form.h"
+#include "platform/vcl/MenuWidgets.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
+TMainMenu::TMainMenu(TForm* form) : TComponent(form), bar_(std::make_unique<Bar>()) {}
 
-TMainMenu::TMainMenu(TForm* form) : TComponent(form), menuBar_(new QMenuBar) {}
+TMainMenu::~TMainMenu() { DestroyComponents(); }
 
-TMainMenu::~TMainMenu()
-{
-    DestroyComponents();
-    delete menuBar_;
-}
-
-TMenuItem::TMenuItem(TComponent* parent, const std::string& caption) : TComponent(parent), action_(new QAction)
+TMenuItem::TMenuItem(TComponent* parent, const std::string& caption)
+    : TComponent(parent), widgets_(std::make_unique<Widgets>())
 {
     setCaption(caption);
-    QObject::connect(action_, &QAction::triggered, action_, [this] {
-        if (!menu_)
+    QObject::connect(action(), &QAction::triggered, action(), [this] {
+        if (!widgets_->menu)
             Fire(this, OnClick);
     });
     if (auto* menu = dynamic_cast<TMainMenu*>(parent)) {
-        menu->menuBar_->addAction(action_);
+        menu->menuBar()->addAction(action());
         menu->items_.push_back(this);
     } else if (auto* item = dynamic_cast<TMenuItem*>(parent)) {
-        item->Submenu()->addAction(action_);
-        item->items_.push_back(this);
+        item->AddToSubmenu(this);
     }
 }
 
@@ -37,41 +30,44 @@ TMenuItem::~TMenuItem()
         std::erase(menu->items_, this);
     else if (auto* item = dynamic_cast<TMenuItem*>(owner()))
         std::erase(item->items_, this);
-    delete action_;
-    delete menu_;
 }
 
-std::string TMenuItem::caption() const { return action_->text().toStdString(); }
+std::string TMenuItem::caption() const { return action()->text().toStdString(); }
 
 void TMenuItem::setCaption(const std::string& caption)
 {
-    action_->setText(QString::fromStdString(caption));
-    action_->setSeparator(caption == "-");
+    action()->setText(QString::fromStdString(caption));
+    action()->setSeparator(caption == "-");
 }
 
 void TMenuItem::setShortCut(const std::string& shortCut)
 {
-    action_->setShortcut(QKeySequence::fromString(QString::fromStdString(shortCut), QKeySequence::PortableText));
+    action()->setShortcut(QKeySequence::fromString(QString::fromStdString(shortCut), QKeySequence::PortableText));
 }
 
-std::string TMenuItem::shortCut() const { return action_->shortcut().toString(QKeySequence::PortableText).toStdString(); }
+std::string TMenuItem::shortCut() const
+{
+    return action()->shortcut().toString(QKeySequence::PortableText).toStdString();
+}
 
 void TMenuItem::Click()
 {
-    if (!action_->isEnabled())
+    if (!action()->isEnabled())
         return;
-    if (menu_)
-        emit menu_->aboutToShow();
+    if (widgets_->menu)
+        emit widgets_->menu->aboutToShow();
     else
-        action_->trigger();
+        action()->trigger();
 }
 
-QMenu* TMenuItem::Submenu()
+void TMenuItem::AddToSubmenu(TMenuItem* item)
 {
-    if (!menu_) {
-        menu_ = new QMenu;
-        action_->setMenu(menu_);
-        QObject::connect(menu_, &QMenu::aboutToShow, menu_, [this] { Fire(this, OnClick); });
+    if (!widgets_->menu) {
+        widgets_->menu = std::make_unique<QMenu>();
+        action()->setMenu(widgets_->menu.get());
+        QObject::connect(widgets_->menu.get(), &QMenu::aboutToShow, widgets_->menu.get(),
+                         [this] { Fire(this, OnClick); });
     }
-    return menu_;
+    widgets_->menu->addAction(item->action());
+    items_.push_back(item);
 }

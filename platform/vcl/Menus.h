@@ -1,16 +1,14 @@
 #pragma once
 // The main menu: a menu bar of items, each a command, a separator ("-") or a submenu. Captions
 // carry "&" before the access letter. The click handler of an item that holds a submenu runs
-// each time the submenu is about to drop down.
+// each time the submenu is about to drop down. The Qt side is platform/vcl/MenuWidgets.h.
 
 #include "platform/vcl/Component.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
-class QAction;
-class QMenu;
-class QMenuBar;
 class TForm;
 
 class TMenuItem : public TComponent {
@@ -21,14 +19,13 @@ public:
 
     std::string caption() const;
     void setCaption(const std::string& caption);
-    std::string hint() const { return hint_; }
-    void setHint(const std::string& hint) { hint_ = hint; }
     // Such as "Alt+L"; shown at the right of the item, and active while the window that shows
     // the menu has focus.
     void setShortCut(const std::string& shortCut);
     std::string shortCut() const;
     const std::vector<TMenuItem*>& items() const { return items_; }
-    QAction* action() const { return action_; }
+    // The Qt action (platform/vcl/MenuWidgets.h).
+    auto action() const;
 
     // What a person does: chooses the item, or opens its submenu.
     void Click();
@@ -37,10 +34,9 @@ public:
 
 private:
     friend class TMainMenu;
-    QMenu* Submenu();
-    QAction* action_ = nullptr;
-    QMenu* menu_ = nullptr;
-    std::string hint_;
+    struct Widgets;
+    void AddToSubmenu(TMenuItem* item);
+    std::unique_ptr<Widgets> widgets_;
     std::vector<TMenuItem*> items_;
 };
 
@@ -49,11 +45,13 @@ public:
     // The form shows the menu bar above its client area.
     explicit TMainMenu(TForm* form);
     ~TMainMenu() override;
-    QMenuBar* menuBar() const { return menuBar_; }
+    // The Qt menu bar (platform/vcl/MenuWidgets.h).
+    auto menuBar() const;
     const std::vector<TMenuItem*>& items() const { return items_; }
 
 private:
     friend class TMenuItem;
-    QMenuBar* menuBar_;
+    struct Bar;
+    std::unique_ptr<Bar> bar_;
     std::vector<TMenuItem*> items_;
 };

@@ -3,6 +3,7 @@
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Reachable.h"
 #include "platform/vcl/ShownText.h"
+#include "platform/vcl/Widget.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -27,6 +28,8 @@ protected:
 
 } // namespace
 
+auto TLabel::label() const { return static_cast<QLabel*>(widget()); }
+
 TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
 {
     setFixedCaptions();
@@ -36,8 +39,6 @@ TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
             label()->resize(label()->sizeHint());
     };
 }
-
-QLabel* TLabel::label() const { return static_cast<QLabel*>(widget()); }
 
 void TLabel::setCaption(const std::string& caption)
 {
@@ -59,14 +60,13 @@ void TLabel::setFocusControl(TControl* control)
     label()->setBuddy(control->widget());
     LabelCaptionChanged(control, caption_);
 }
+auto TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
 
 TEdit::TEdit(TWinControl* parent) : TControl(parent, new QLineEdit)
 {
     QObject::connect(edit(), &QLineEdit::textEdited, edit(),
                      [this](const QString& text) { text_ = text.toStdString(); });
 }
-
-QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
 
 void TEdit::setText(const std::string& text)
 {
@@ -77,13 +77,13 @@ void TEdit::setText(const std::string& text)
 bool TEdit::readOnly() const { return edit()->isReadOnly(); }
 void TEdit::setReadOnly(bool readOnly) { edit()->setReadOnly(readOnly); }
 
+auto TButton::button() const { return static_cast<QPushButton*>(widget()); }
+
 TButton::TButton(TWinControl* parent) : TControl(parent, new QPushButton)
 {
     setFixedCaptions();
     QObject::connect(button(), &QPushButton::clicked, button(), [this] { Fire(this, OnClick); });
 }
-
-QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget()); }
 
 std::string TButton::caption() const { return button()->text().toStdString(); }
 void TButton::setCaption(const std::string& caption) { button()->setText(QString::fromStdString(caption)); }

@@ -3,10 +3,6 @@
 
 #include "platform/vcl/Control.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // A label's caption is plain text, kept as bytes like an edit's text.
 class TLabel : public TControl {
 public:
@@ -20,7 +16,7 @@ public:
     void setFocusControl(TControl* control);
 
 private:
-    QLabel* label() const;
+    auto label() const;
     std::string caption_;
     TControl* focusControl_ = nullptr;
     bool autoSize_ = true;
@@ -37,7 +33,7 @@ public:
     void setReadOnly(bool readOnly);
 
 private:
-    QLineEdit* edit() const;
+    auto edit() const;
     std::string text_;
 };
 
@@ -51,6 +47,6 @@ public:
 
     TNotifyEvent OnClick;
 
-protected:
-    QPushButton* button() const;
+private:
+    auto button() const;
 };

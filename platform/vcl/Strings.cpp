@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/LetterCase.h"
+#include "platform/vcl/StringsModel.h"
 
 #include <algorithm>
 #include <iterator>
@@ -27,6 +28,10 @@ QString Shown(const std::string& item)
 
 } // namespace
 
+TStrings::TStrings() : model_(std::make_unique<TStringsModel>(*this)) {}
+
+TStrings::~TStrings() = default;
+
 void TStrings::Add(const std::string& s)
 {
     if (count() == std::numeric_limits<int>::max())
@@ -40,7 +45,7 @@ void TStrings::Add(const std::string& s)
     // views and the selection far more than the items themselves.
     if (!announcing_) {
         announcing_ = true;
-        QMetaObject::invokeMethod(this, [this] { AnnounceAddedRows(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(model_.get(), [this] { AnnounceAddedRows(); }, Qt::QueuedConnection);
     }
 }
 
@@ -49,9 +54,9 @@ void TStrings::AnnounceAddedRows()
     announcing_ = false;
     if (announced_ == count())
         return;
-    beginInsertRows(QModelIndex(), announced_, count() - 1);
+    model_->beginInsertRows(QModelIndex(), announced_, count() - 1);
     announced_ = count();
-    endInsertRows();
+    model_->endInsertRows();
 }
 
 void TStrings::Delete(int index)
@@ -59,18 +64,18 @@ void TStrings::Delete(int index)
     if (index < 0 || index >= count())
         throw Exception("List index out of bounds (" + std::to_string(index) + ")");
     AnnounceAddedRows();
-    beginRemoveRows(QModelIndex(), index, index);
+    model_->beginRemoveRows(QModelIndex(), index, index);
     items_.erase(items_.begin() + index);
     --announced_;
-    endRemoveRows();
+    model_->endRemoveRows();
 }
 
 void TStrings::Clear()
 {
-    beginResetModel();
+    model_->beginResetModel();
     items_.clear();
     announced_ = 0;
-    endResetModel();
+    model_->endResetModel();
 }
 
 int TStrings::IndexOf(const std::string& s) const
@@ -86,17 +91,17 @@ void TStrings::Assign(std::vector<std::string> items)
 {
     std::deque<std::string> replacement(std::make_move_iterator(items.begin()),
                                         std::make_move_iterator(items.end()));
-    beginResetModel();
+    model_->beginResetModel();
     items_.swap(replacement);
     announced_ = count();
-    endResetModel();
+    model_->endResetModel();
 }
 
-int TStrings::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announced_; }
+int TStringsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : strings_.announced_; }
 
-QVariant TStrings::data(const QModelIndex& index, int role) const
+QVariant TStringsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= announced_ || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= strings_.announced_ || role != Qt::DisplayRole)
         return {};
-    return Shown(items_[static_cast<size_t>(index.row())]);
+    return Shown(strings_[index.row()]);
 }

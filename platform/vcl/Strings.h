@@ -1,16 +1,22 @@
 #pragma once
-// The items of a list control: an ordered sequence of byte strings, shown as UTF-8. A Qt list
-// model, so that a list of a million items costs one view and no widget per row. An item is
-// shown cut to what a row can show; the list keeps its whole bytes.
-
-#include <QAbstractListModel>
+// The items of a list control: an ordered sequence of byte strings, shown as UTF-8 through a Qt
+// list model (platform/vcl/StringsModel.h), so that a list of a million items costs one view and
+// no widget per row. An item is shown cut to what a row can show; the list keeps its whole bytes.
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
-class TStrings : public QAbstractListModel {
+class TStringsModel;
+
+class TStrings {
 public:
+    TStrings();
+    ~TStrings();
+    TStrings(const TStrings&) = delete;
+    TStrings& operator=(const TStrings&) = delete;
+
     int count() const { return static_cast<int>(items_.size()); }
     const std::string& operator[](int index) const { return items_[static_cast<size_t>(index)]; }
 
@@ -26,11 +32,13 @@ public:
     // Replaces every item at once (a file list re-read).
     void Assign(std::vector<std::string> items);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+    // The model the views show (platform/vcl/StringsModel.h).
+    auto model() const;
 
 private:
+    friend class TStringsModel;
     std::deque<std::string> items_;
+    std::unique_ptr<TStringsModel> model_;
     int announced_ = 0; // the rows the views know of
     bool announcing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/QtGraphics.h"
 #include "platform/vcl/Reachable.h"
+#include "platform/vcl/Widget.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -66,6 +67,8 @@ private:
 
 } // namespace
 
+auto TTabSet::bar() const { return static_cast<QTabBar*>(widget()); }
+
 TTabSet::TTabSet(TWinControl* parent) : TControl(parent, new TabRow)
 {
     bar()->setShape(QTabBar::TriangularSouth);
@@ -77,8 +80,6 @@ TTabSet::TTabSet(TWinControl* parent) : TControl(parent, new TabRow)
             Fire(this, OnClick);
     });
 }
-
-QTabBar* TTabSet::bar() const { return static_cast<QTabBar*>(widget()); }
 
 void TTabSet::setTabs(const std::vector<std::string>& tabs)
 {

@@ -6,8 +6,6 @@
 
 #include <vector>
 
-class QTabBar;
-
 class TTabSet : public TControl {
 public:
     explicit TTabSet(TWinControl* parent);
@@ -23,6 +21,6 @@ public:
     TNotifyEvent OnClick;
 
 private:
-    QTabBar* bar() const;
+    auto bar() const;
     bool changingFromCode_ = false;
 };

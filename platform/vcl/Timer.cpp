@@ -6,13 +6,17 @@
 
 #include <algorithm>
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(new QTimer)
+struct TTimer::Clock {
+    QTimer timer;
+};
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), clock_(std::make_unique<Clock>())
 {
-    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Tick(); });
+    QObject::connect(&clock_->timer, &QTimer::timeout, &clock_->timer, [this] { Tick(); });
     Restart();
 }
 
-TTimer::~TTimer() { delete timer_; }
+TTimer::~TTimer() = default;
 
 void TTimer::setInterval(int milliseconds)
 {
@@ -38,7 +42,7 @@ void TTimer::Tick()
 
 void TTimer::Restart()
 {
-    timer_->stop();
+    clock_->timer.stop();
     if (enabled_)
-        timer_->start(std::max(interval_, TimerMinimumInterval));
+        clock_->timer.start(std::max(interval_, TimerMinimumInterval));
 }

@@ -4,7 +4,7 @@
 
 #include "platform/vcl/Component.h"
 
-class QTimer;
+#include <memory>
 
 inline constexpr int TimerMinimumInterval = 10; // milliseconds
 
@@ -23,7 +23,8 @@ public:
 
 private:
     void Restart();
-    QTimer* timer_;
+    struct Clock;
+    std::unique_ptr<Clock> clock_;
     int interval_ = 1000;
     bool enabled_ = true;
 };

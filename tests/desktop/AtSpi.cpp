@@ -1,8 +1,9 @@
 #include "tests/desktop/AtSpi.h"
 
+#include "tests/support/Eventually.h"
+
 #include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -93,15 +94,17 @@ std::string ConnectToAccessibilityBus()
 
 Accessible ApplicationOf(pid_t process)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        for (const Accessible& application : Accessible(atspi_get_desktop(0)).children()) {
-            if (application.processId() == process)
-                return application;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return Accessible();
+    Accessible found;
+    Eventually(
+        [&] {
+            for (const Accessible& application : Accessible(atspi_get_desktop(0)).children()) {
+                if (application.processId() == process)
+                    found = application;
+            }
+            return bool(found);
+        },
+        std::chrono::seconds(20), "the process's application on the accessibility bus");
+    return found;
 }
 
 Accessible Find(const Accessible& root, const std::function<bool(const Accessible&)>& matches)

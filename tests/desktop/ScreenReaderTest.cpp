@@ -5,6 +5,7 @@
 #include "tests/desktop/AtSpi.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/desktop/ProgramRun.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
 
@@ -18,7 +19,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -69,13 +69,14 @@ std::vector<std::string> NamingFaults(const Accessible& window)
 template <class Found>
 Found WaitFor(const std::function<Found()>& find, std::chrono::seconds limit = std::chrono::seconds(20))
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        Found found = find();
-        if (found || std::chrono::steady_clock::now() >= deadline)
-            return found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    Found found;
+    Eventually(
+        [&] {
+            found = find();
+            return bool(found);
+        },
+        limit, "an accessible object to show");
+    return found;
 }
 
 // The application's top-level window whose title holds the text, once it shows.

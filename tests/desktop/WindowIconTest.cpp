@@ -3,6 +3,7 @@
 
 #include "tests/desktop/DesktopSession.h"
 #include "tests/desktop/ProgramRun.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
 
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -31,16 +31,15 @@ void PrintTo(const IconCase& c, std::ostream* out) { *out << c.name; }
 // The window of the process whose title matches, waiting at most 20 s for it to show.
 std::string WindowOf(pid_t process, const std::string& title)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        std::istringstream found(
-            RunCommand("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(process), "--name", title}));
-        std::string window;
-        if (found >> window)
-            return window;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return "";
+    std::string window;
+    Eventually(
+        [&] {
+            std::istringstream found(
+                RunCommand("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(process), "--name", title}));
+            return bool(found >> window);
+        },
+        std::chrono::seconds(20), "a window titled " + title);
+    return window;
 }
 
 // The property's values: width, height and the pixels as ARGB, for each size the window gives.

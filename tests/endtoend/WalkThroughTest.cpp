@@ -2,6 +2,7 @@
 // pointed at their folder, two WAVE files encoded through Encode, and the MP3 files made handed
 // to the player by PLAY.
 
+#include "tests/support/Eventually.h"
 #include "tests/support/SonvaleFixture.h"
 #include "tests/tools/Sound.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
-#include <thread>
 
 namespace {
 
@@ -71,7 +71,7 @@ protected:
         TFileListBox* files = Form1->FileListBox1;
         ASSERT_GT(files->items().count(), 0);
         files->ClickItem(0);
-        files->ClickItem(files->items().count() - 1, Qt::ShiftModifier);
+        files->ClickItem(files->items().count() - 1, ssShift);
         Form1->BitBtn1->Click();
     }
 
@@ -107,17 +107,10 @@ private:
 };
 
 // Waits at most 30 s for the file to end with the text.
-bool AwaitEnding(const std::string& path, const std::string& text)
+testing::AssertionResult AwaitEnding(const std::string& path, const std::string& text)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        const std::string bytes = ReadFile(path);
-        if (bytes.size() >= text.size() && bytes.compare(bytes.size() - text.size(), text.size(), text) == 0)
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return Eventually([&] { return ReadFile(path).ends_with(text); }, std::chrono::seconds(30),
+                      path + " to end with \"" + text + "\"");
 }
 
 TEST_F(WalkThroughTest, EncodeMakesPlayableMp3FilesAndPlayHandsThemToThePlayer)

@@ -2,6 +2,7 @@
 // exceptions and texts of failed starts.
 
 #include "components/appexec/AppExec.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolScript.h"
 
@@ -180,10 +181,8 @@ TEST_F(AppExecTest, WithoutWaitExecuteReturnsWhileTheProgramRuns)
     EXPECT_FALSE(std::filesystem::exists(ended));
     EXPECT_EQ(AppExec1.ErrNo(), -1);
     WriteFileOver(release, "");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::exists(ended) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(std::filesystem::exists(ended));
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(ended); },
+                           std::chrono::seconds(10), "the released program to end"));
 }
 
 TEST_F(AppExecTest, ChangeDirWithAnEmptyPathLeavesTheFolderAlone)

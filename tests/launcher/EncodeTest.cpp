@@ -1,6 +1,7 @@
 // Encode in encode mode: one waited encoder run per item, the output names and their numbering,
 // and what the list, buttons and window show after each press.
 
+#include "platform/vcl/TestSeam.h"
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/ChildProcess.h"
 

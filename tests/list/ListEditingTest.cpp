@@ -36,7 +36,7 @@ TEST_F(ListEditingTest, AddAppendsEverySelectedFileInFileListOrder)
     StartIn(start.path(), {"c.mp3", "A.mp3", "b.mp3"});
     TFileListBox* files = Form1->FileListBox1;
     files->ClickItem(2);
-    files->ClickItem(0, Qt::ShiftModifier);
+    files->ClickItem(0, ssShift);
     EXPECT_TRUE(Form1->BitBtn1->enabled());
     Form1->BitBtn1->Click();
 
@@ -72,7 +72,7 @@ TEST_F(ListEditingTest, ADoubleClickAddsExactlyTheClickedFile)
 {
     StartIn(start.path(), {"a.mp3", "b.mp3", "c.mp3"});
     Form1->FileListBox1->ClickItem(0);
-    Form1->FileListBox1->ClickItem(1, Qt::ShiftModifier);
+    Form1->FileListBox1->ClickItem(1, ssShift);
     Form1->FileListBox1->DblClickItem(2);
     EXPECT_EQ(List(), (std::vector<std::string>{start / "c.mp3"}));
 }
@@ -93,12 +93,12 @@ TEST_F(ListEditingTest, DeleteRemovesEverySelectedItemAndDisablesItself)
 {
     StartIn(start.path(), {"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
     Form1->FileListBox1->ClickItem(0);
-    Form1->FileListBox1->ClickItem(3, Qt::ShiftModifier);
+    Form1->FileListBox1->ClickItem(3, ssShift);
     Form1->BitBtn1->Click();
 
     TListBox* list = Form1->ListBox1;
     list->ClickItem(3);
-    list->ClickItem(1, Qt::ControlModifier);
+    list->ClickItem(1, ssCtrl);
     EXPECT_TRUE(Form1->BitBtn3->enabled());
     Form1->BitBtn3->Click();
 
@@ -114,7 +114,7 @@ TEST_F(ListEditingTest, DeleteWithNothingSelectedRemovesNothingAndStaysEnabled)
     Form1->FileListBox1->ClickItem(0);
     Form1->BitBtn1->Click();
     Form1->ListBox1->ClickItem(0);
-    Form1->ListBox1->ClickItem(0, Qt::ControlModifier); // toggles it off again
+    Form1->ListBox1->ClickItem(0, ssCtrl); // toggles it off again
     Form1->BitBtn3->Click();
     EXPECT_EQ(List().size(), 1u);
     EXPECT_TRUE(Form1->BitBtn3->enabled());
@@ -124,10 +124,10 @@ TEST_F(ListEditingTest, ADeleteThatEmptiesTheListDisablesTheActionButtons)
 {
     StartIn(start.path(), {"a.mp3", "b.mp3"});
     Form1->FileListBox1->ClickItem(0);
-    Form1->FileListBox1->ClickItem(1, Qt::ShiftModifier);
+    Form1->FileListBox1->ClickItem(1, ssShift);
     Form1->BitBtn1->Click();
     Form1->ListBox1->ClickItem(0);
-    Form1->ListBox1->ClickItem(1, Qt::ShiftModifier);
+    Form1->ListBox1->ClickItem(1, ssShift);
     Form1->BitBtn3->Click();
     EXPECT_TRUE(List().empty());
     EXPECT_TRUE(AllActionButtonsEnabled(false));

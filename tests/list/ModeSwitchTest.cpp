@@ -1,5 +1,7 @@
 // Switching modes: the controls each mode sets up, and the last folders written and read.
 
+#include "platform/vcl/TestSeam.h"
+#include "tests/multimedia/TestDevice.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SonvaleFixture.h"
 
@@ -51,7 +53,8 @@ void PrintTo(const Switch& s, std::ostream* os) { *os << CaseName(s); }
 class ModeSwitchTableTest : public ModeSwitchTest, public testing::WithParamInterface<Switch> {
 protected:
     // Starts in the mode left, browsing fromFolder with a list that has a selection, so that
-    // Delete is enabled; the mode entered has toFolder stored as its last folder.
+    // Delete is enabled, and a file open in the player; the mode entered has toFolder stored as
+    // its last folder.
     void StartInTheModeLeft()
     {
         Store("location", start.MakeDir("wp3") + "/");
@@ -66,6 +69,8 @@ protected:
         FillList();
         Form1->ListBox1->ClickItem(0);
         ASSERT_TRUE(Form1->BitBtn3->enabled());
+        Form1->Player->setFileName(fromFolder + "/a.mid");
+        Form1->Player->Open();
     }
 
     void ExpectTheModeEntered(const std::string& storedForTheModeLeft)
@@ -96,12 +101,16 @@ protected:
         EXPECT_EQ(Form1->Timer1->enabled(), entered.timer);
         EXPECT_EQ(Form1->Edit2->text(), std::to_string(to));
         EXPECT_EQ(Form1->TabSet1->tabIndex(), to);
+        if (to == 1) {
+            EXPECT_EQ(Form1->Player->fileName(), "") << "multimedia play mode starts with no file in the player";
+        }
     }
 
     const int from = GetParam().from;
     const int to = GetParam().to;
     const std::string fromFolder = start.MakeDir("from");
     const std::string toFolder = start.MakeDir("to");
+    UseTestDevices devices_;
 };
 
 TEST_P(ModeSwitchTableTest, SetsUpTheModeEnteredAndStoresOnlyTheFolderOfTheModeLeft)

@@ -1,5 +1,6 @@
 // What assistive technology finds on the main window: every control, with its text and state.
 
+#include "platform/vcl/TestSeam.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <QAccessible>

@@ -1,5 +1,6 @@
 // Start-up, the main window's layout and state, closing, and the menu commands.
 
+#include "platform/vcl/TestSeam.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SonvaleFixture.h"
 

@@ -2,11 +2,10 @@
 // The program in multimedia play mode over the real GStreamer devices with silent sinks; the test
 // fires the ticks.
 
+#include "tests/support/Eventually.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <chrono>
-#include <functional>
-#include <thread>
 
 // The time the media device waits for a file to get ready.
 inline constexpr std::chrono::seconds OpenBound(8);
@@ -38,18 +37,6 @@ protected:
         Form1->playmid->setEnabled(true);
     }
 
-    // Dispatches messages until the condition holds, for ten seconds at most.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Application->ProcessMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
 
     static bool Idle() { return Form1->playmid->caption() == "PLAY"; }
     static bool Playing(const std::string& name) { return Form1->playing->caption() == "Playing: " + name; }

@@ -4,6 +4,7 @@
 
 #include "tests/mci/MediaFiles.h"
 #include "tests/mci/PlaybackFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/SpecialFiles.h"
 
 #include <gst/gst.h>
@@ -31,7 +32,7 @@ TEST_F(PlaybackTest, WaveMidiAndAviPlayOneAfterTheOtherToTheirEnds)
         ASSERT_TRUE(Playing(name));
         Form1->Timer1->Tick();
         EXPECT_EQ(Form1->LastStarted, "Playing: " + std::string(name));
-        ASSERT_TRUE(WaitFor([&] { return !Playing(name); })) << name << " did not end";
+        ASSERT_TRUE(Eventually([&] { return !Playing(name); }, 10s, std::string(name) + " to end"));
         EXPECT_EQ(Form1->Player->notifyValue(), TMPNotifyValues::nvSuccessful);
     }
     EXPECT_TRUE(Idle());
@@ -46,7 +47,7 @@ TEST_F(PlaybackTest, AnRmiFilePlaysToItsEnd)
     StartWith({start.WriteFile("a.rmi", RmiBytes(300))});
     Form1->playmid->Click();
     Form1->Timer1->Tick();
-    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(Eventually(Idle, 10s, "the sequence to become idle"));
     EXPECT_EQ(Form1->Player->notifyValue(), TMPNotifyValues::nvSuccessful);
     EXPECT_EQ(MessageBoxes().size(), 0u);
 }
@@ -67,7 +68,7 @@ TEST_F(PlaybackTest, NextCutsAPlayShortAndTheNextTickStartsTheNextFile)
     EXPECT_TRUE(Playing("b.wav"));
     EXPECT_EQ(List(), std::vector<std::string>{c});
     EXPECT_EQ(Form1->LastStarted, "Playing: b.wav");
-    EXPECT_TRUE(WaitFor([] { return Playing("c.wav"); })) << "b.wav did not play to its end";
+    EXPECT_TRUE(Eventually([] { return Playing("c.wav"); }, 10s, "b.wav to play to its end"));
 }
 
 TEST_F(PlaybackTest, NextOnTheLastFileStopsItAtOnce)
@@ -225,7 +226,7 @@ TEST_P(BadInputTest, FailsTheOpenWithItsTextAndTheSequenceGoesOn)
     }
     EXPECT_TRUE(Playing("good.wav"));
     Form1->Timer1->Tick();
-    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(Eventually(Idle, 10s, "the sequence to become idle"));
     EXPECT_EQ(MessageBoxes().size(), 1u) << MessageBoxes().back().text;
 }
 
@@ -249,7 +250,7 @@ TEST_F(PlaybackTest, AFileThatDoesNotGetReadyInTimeFailsItsOpenAndTheSequenceGoe
     EXPECT_EQ(MessageBoxes()[0].text, "The device did not get ready in time.");
     EXPECT_TRUE(Playing("good.wav"));
     Form1->Timer1->Tick();
-    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(Eventually(Idle, 10s, "the sequence to become idle"));
     EXPECT_EQ(MessageBoxes().size(), 1u);
 }
 
@@ -320,7 +321,7 @@ TEST_F(PlaybackTest, AStalledFileFailsInTimeAndItsTeardownDoesNotHoldUpTheProgra
     EXPECT_EQ(MessageBoxes()[0].text, "The device did not get ready in time.");
     EXPECT_TRUE(Playing("good.wav"));
     Form1->Timer1->Tick();
-    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(Eventually(Idle, 10s, "the sequence to become idle"));
 }
 
 } // namespace

@@ -39,12 +39,15 @@ TEST_F(VideoSinkTest, AnAviShowsItsFramesOnTheDisplay)
     Form1->Timer1->Tick();
 
     // The test picture's colour bars, not a blank window.
-    EXPECT_TRUE(WaitFor([&] {
-        for (uint32_t window : x.ShownWindows())
-            if (x.ColoursShown(window) >= 4)
-                return true;
-        return false;
-    })) << x.ShownWindows().size() << " windows shown";
+    EXPECT_TRUE(Eventually(
+        [&] {
+            for (uint32_t window : x.ShownWindows())
+                if (x.ColoursShown(window) >= 4)
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(10), "a video window showing the colour bars"))
+        << x.ShownWindows().size() << " windows shown";
     Form1->playmid->Click();
     EXPECT_TRUE(Idle());
 }
@@ -61,7 +64,7 @@ TEST_F(VideoSinkTest, WithoutADisplayTheOpenFailsWithItsTextAndTheNextFilePlays)
     EXPECT_EQ(MessageBoxes()[0].text, "No video output can be opened.");
     EXPECT_TRUE(Playing("good.wav"));
     Form1->Timer1->Tick();
-    EXPECT_TRUE(WaitFor(Idle));
+    EXPECT_TRUE(Eventually(Idle, std::chrono::seconds(10), "the sequence to become idle"));
     EXPECT_FALSE(Application->terminated());
 }
 

@@ -1,5 +1,6 @@
 // The Options dialog: what it loads at start, what OK stores and what CANCEL keeps.
 
+#include "platform/vcl/TestSeam.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/rtl/TextFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/ReplaceFaults.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDir.h"
@@ -128,10 +129,8 @@ TEST_F(TextFileWriterTest, AWriterKilledDuringTheSaveLeavesTheOldFileAndNothingE
         return false;
     });
     ASSERT_GT(child, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     const auto written = [&] { return UnnamedFileSize(child, folder.path()).value_or(0) >= (4u << 20); };
-    while (!written() && std::chrono::steady_clock::now() < deadline)
-        usleep(5000);
+    Eventually(written, std::chrono::seconds(20), "the writer to write 4 MiB"); // checked below
     kill(child, SIGSTOP);
     const bool wroteMuch = written();
     kill(child, SIGKILL);

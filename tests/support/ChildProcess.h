@@ -2,6 +2,8 @@
 // Checks that run in a child process and report by its exit status: for processes that must run
 // at once, and for permissions, which bind only a user other than root.
 
+#include "tests/support/Eventually.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -30,20 +32,17 @@ inline int WaitForChild(pid_t child, std::chrono::milliseconds limit = std::chro
 {
     if (child <= 0)
         return -1;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    for (;;) {
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child)
-            return status;
-        if (ended < 0 && errno != EINTR)
-            return -1;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(child, SIGKILL);
-            return waitpid(child, &status, 0) == child ? status : -1;
-        }
-        usleep(5000);
+    pid_t ended = 0;
+    const auto gone = [&] {
+        ended = waitpid(child, &status, WNOHANG);
+        return ended == child || (ended < 0 && errno != EINTR);
+    };
+    if (!Eventually(gone, limit, "the child process to end")) {
+        kill(child, SIGKILL);
+        return waitpid(child, &status, 0) == child ? status : -1;
     }
+    return ended == child ? status : -1;
 }
 
 inline bool ChildPassed(pid_t child)

@@ -4,6 +4,7 @@
 // one environment value) to a log file, one record after another: each record is appended in one
 // write, so programs running at once do not mix theirs.
 
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 
 #include <chrono>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 struct ToolRun {
@@ -74,8 +74,7 @@ inline std::vector<ToolRun> ReadRuns(const std::string& log)
 inline std::vector<ToolRun> AwaitRuns(const std::string& log, size_t count,
                                       std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (ReadRuns(log).size() < count && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The caller checks what the log holds.
+    Eventually([&] { return ReadRuns(log).size() >= count; }, limit, std::to_string(count) + " runs");
     return ReadRuns(log);
 }

@@ -2,6 +2,7 @@
 // time: the current entry marked, an unplayable one marked with its reason and passed over,
 // pause holding the place and stop going back to the start.
 
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
 #include "tools/winplay3/PlayerWindow.h"
@@ -54,7 +55,8 @@ TEST_F(PlayerWindowTest, NextAndPreviousPassOverWhatCannotBePlayed)
     EXPECT_EQ(Entry(window, 0), QStringLiteral("\u25B6 ") + QString::fromStdString(a));
 
     Button(window, QStringLiteral("Next"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Entry(window, 2).startsWith(QStringLiteral("\u25B6 ")); }, 10000));
+    ASSERT_TRUE(Eventually([&] { return Entry(window, 2).startsWith(QStringLiteral("\u25B6 ")); },
+                           std::chrono::seconds(10), "the third entry marked playing"));
     EXPECT_EQ(Entry(window, 1), QStringLiteral("   ") + QString::fromStdString(missing) + "  (not found)");
     EXPECT_EQ(Entry(window, 0), QStringLiteral("   ") + QString::fromStdString(a));
 
@@ -67,7 +69,8 @@ TEST_F(PlayerWindowTest, PauseHoldsThePlaceAndStopGoesBackToTheStart)
 {
     PlayerWindow window(PlayList({Sound("a.wav")}), false);
     window.Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Time(window) == QStringLiteral("0:01 / 0:20"); }, 10000)) << Time(window).toStdString();
+    ASSERT_TRUE(Eventually([&] { return Time(window) == QStringLiteral("0:01 / 0:20"); },
+                           std::chrono::seconds(10), "the clock at 0:01 / 0:20")) << Time(window).toStdString();
 
     Button(window, QStringLiteral("Pause"))->click();
     ASSERT_NE(Button(window, QStringLiteral("Play")), nullptr);
@@ -77,7 +80,8 @@ TEST_F(PlayerWindowTest, PauseHoldsThePlaceAndStopGoesBackToTheStart)
     EXPECT_EQ(Time(window), paused);
 
     Button(window, QStringLiteral("Stop"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Time(window).startsWith(QStringLiteral("0:00")); }, 10000));
+    EXPECT_TRUE(Eventually([&] { return Time(window).startsWith(QStringLiteral("0:00")); },
+                           std::chrono::seconds(10), "the clock back at 0:00"));
     Button(window, QStringLiteral("Play"))->click();
     EXPECT_NE(Button(window, QStringLiteral("Pause")), nullptr);
 }

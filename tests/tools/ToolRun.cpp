@@ -1,6 +1,6 @@
 #include "tests/tools/ToolRun.h"
 
-#include <QDeadlineTimer>
+#include "tests/support/Eventually.h"
 
 std::string ToolPath(const std::string& tool) { return std::string(SONVALE_TOOLS_DIR) + "/" + tool; }
 
@@ -50,13 +50,9 @@ namespace {
 
 bool WaitFor(QProcess& process, const std::function<bool()>& found)
 {
-    const QDeadlineTimer deadline(30000);
-    while (!found()) {
-        if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
-            return found();
-        process.waitForReadyRead(100);
-    }
-    return true;
+    Eventually([&] { return found() || process.state() == QProcess::NotRunning; }, std::chrono::seconds(30),
+               "the text or the tool's end");
+    return found();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "tests/vcl_controls/FormFixture.h"
 
 #include "platform/vcl/Decorative.h"
+#include "tests/support/Eventually.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -57,12 +59,25 @@ TEST_F(BannerTest, EachTickMovesTheTextByScrollPixels)
     banner.setScrollPixels(2);
     banner.setScrollInterval(1);
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->interval(), 10);
 
     QSignalSpy ticks(timer, &QTimer::timeout);
     const int start = banner.scrollOffset();
     ASSERT_TRUE(ticks.wait(10000));
     EXPECT_EQ(banner.scrollOffset(), start + 2 * int(ticks.count()));
+}
+
+// The 1 ms interval runs at the original platform's clock tick of 15.625 ms: never more than 64
+// steps a second, so the text moves at the speed its users saw.
+TEST_F(BannerTest, ScrollsAtTheClockTick)
+{
+    banner.setBounds(0, 0, 400, 27);
+    banner.setScrollInterval(1);
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Eventually([&] { return ticks.count() >= 17; }, std::chrono::seconds(10), "17 steps"));
+    EXPECT_GE(clock.nsecsElapsed(), 16 * 15'625'000LL) << "more than 64 steps a second";
 }
 
 TEST_F(BannerTest, TextComesBackOnceItHasLeft)

@@ -2,7 +2,7 @@
 // A test application with one form to put controls on.
 
 #include "platform/vcl/Form.h"
-#include "platform/vcl/QtGraphics.h"
+#include "platform/vcl/TestSeam.h"
 #include "tests/support/TestApplication.h"
 
 #include <QImage>

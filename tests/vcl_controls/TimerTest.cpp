@@ -1,4 +1,5 @@
 #include "platform/vcl/Timer.h"
+#include "tests/support/Eventually.h"
 
 #include "tests/support/TestApplication.h"
 
@@ -26,7 +27,7 @@ TEST(TimerTest, RunningTimerTicksAndStopsWhenDisabled)
     int ticks = 0;
     timer.OnTimer = [&](TObject*) { ++ticks; };
     timer.setInterval(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 10000));
+    ASSERT_TRUE(Eventually([&] { return ticks > 0; }, std::chrono::seconds(10), "a tick"));
 
     timer.setEnabled(false);
     const int stoppedAt = ticks;

@@ -1,7 +1,9 @@
 #include "platform/rtl/InOutError.h"
 #include "platform/vcl/FileCtrl.h"
+#include "platform/vcl/TestSeam.h"
 #include "platform/win32/Drives.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
 #include "tests/vcl_files/FilesFixture.h"
 
 #include <QAbstractItemView>
@@ -201,7 +203,8 @@ TEST_F(FilesFixture, LargeFolderIsListedJustAfterTheFirstFrame)
     EXPECT_EQ(files->directory(), folder);
 
     form->Show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return files->items().count() == 6000; }, 10000));
+    EXPECT_TRUE(Eventually([&] { return files->items().count() == 6000; },
+                           std::chrono::seconds(10), "the 6000 files listed"));
     EXPECT_EQ(browser->entries().back(), "sub");
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/ListBox.h"
+#include "platform/vcl/TestSeam.h"
 #include "tests/vcl_files/FilesFixture.h"
 
 #include <QCoreApplication>
@@ -42,25 +43,25 @@ TEST_F(ListBoxTest, ClicksSelectAsInAnExtendedSelectionList)
 {
     struct Click {
         int index;
-        Qt::KeyboardModifiers modifiers;
+        TShiftState shift;
         std::vector<int> selected;
     };
     const std::vector<Click> clicks_ = {
-        {1, Qt::NoModifier, {1}},
-        {3, Qt::ShiftModifier, {1, 2, 3}},
-        {0, Qt::ShiftModifier, {0, 1}}, // the range runs from the anchor, not the last click
-        {1, Qt::NoModifier, {1}},       // a plain click on one of several selected
-        {4, Qt::ControlModifier, {1, 4}},
-        {1, Qt::ControlModifier, {4}},
-        {0, Qt::ShiftModifier, {0, 1}}, // the anchor moved to the last Ctrl+click
-        {4, Qt::ControlModifier, {0, 1, 4}},
-        {5, Qt::ControlModifier | Qt::ShiftModifier, {0, 1, 4, 5}},
-        {5, Qt::NoModifier, {5}},
-        {5, Qt::NoModifier, {5}},
+        {1, ssNone, {1}},
+        {3, ssShift, {1, 2, 3}},
+        {0, ssShift, {0, 1}}, // the range runs from the anchor, not the last click
+        {1, ssNone, {1}},       // a plain click on one of several selected
+        {4, ssCtrl, {1, 4}},
+        {1, ssCtrl, {4}},
+        {0, ssShift, {0, 1}}, // the anchor moved to the last Ctrl+click
+        {4, ssCtrl, {0, 1, 4}},
+        {5, ssCtrl | ssShift, {0, 1, 4, 5}},
+        {5, ssNone, {5}},
+        {5, ssNone, {5}},
     };
     int expectedClicks = 0;
     for (const Click& click : clicks_) {
-        box->ClickItem(click.index, click.modifiers);
+        box->ClickItem(click.index, click.shift);
         EXPECT_EQ(Selected(), click.selected) << "click on " << click.index;
         EXPECT_EQ(box->itemIndex(), click.index) << "the clicked item has the focus";
         EXPECT_EQ(clicks, ++expectedClicks) << "every click raises OnClick once";
@@ -71,7 +72,7 @@ TEST_F(ListBoxTest, ClicksWorkOnAShownForm)
 {
     form->Show();
     box->ClickItem(5);
-    box->ClickItem(2, Qt::ShiftModifier);
+    box->ClickItem(2, ssShift);
     EXPECT_EQ(Selected(), (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(box->itemIndex(), 2);
     EXPECT_EQ(clicks, 2);
@@ -82,7 +83,7 @@ TEST_F(ListBoxTest, ClicksReachItemsScrolledOutOfView)
     for (int i = 0; i < 200; ++i)
         box->items().Add(std::to_string(i));
     box->ClickItem(180);
-    box->ClickItem(30, Qt::ShiftModifier);
+    box->ClickItem(30, ssShift);
     std::vector<int> range;
     for (int i = 30; i <= 180; ++i)
         range.push_back(i);
@@ -123,7 +124,7 @@ TEST_F(ListBoxTest, CurrentIndexIsMinusOneOnlyWhileEmpty)
 TEST_F(ListBoxTest, ChangesFromCodeRaiseNoClick)
 {
     box->ClickItem(2);
-    box->ClickItem(3, Qt::ShiftModifier);
+    box->ClickItem(3, ssShift);
     clicks = 0;
     box->items().Delete(2);
     box->items().Delete(0);
@@ -138,8 +139,8 @@ TEST_F(ListBoxTest, ChangesFromCodeRaiseNoClick)
 TEST_F(ListBoxTest, RemovingItemsKeepsTheOthersSelection)
 {
     box->ClickItem(1);
-    box->ClickItem(3, Qt::ControlModifier);
-    box->ClickItem(4, Qt::ControlModifier);
+    box->ClickItem(3, ssCtrl);
+    box->ClickItem(4, ssCtrl);
     box->items().Delete(3);
     box->items().Delete(0);
     EXPECT_EQ(Selected(), (std::vector<int>{0, 2})) << "b and e, moved up";
@@ -148,7 +149,7 @@ TEST_F(ListBoxTest, RemovingItemsKeepsTheOthersSelection)
 TEST_F(ListBoxTest, DoubleClickLeavesTheItemTheOnlySelectedThenRaisesOnDblClick)
 {
     box->ClickItem(0);
-    box->ClickItem(4, Qt::ShiftModifier);
+    box->ClickItem(4, ssShift);
     std::vector<int> selectedOnDblClick;
     box->OnDblClick = [&](TObject*) { selectedOnDblClick = Selected(); };
     box->DblClickItem(2);
@@ -175,8 +176,8 @@ TEST_F(ListBoxTest, DisabledListTakesNoClicks)
 TEST_F(ListBoxTest, ItemHeightSetsTheRowHeight)
 {
     box->setItemHeight(23);
-    EXPECT_EQ(view()->visualRect(box->items().index(3)).height(), 23);
-    EXPECT_EQ(view()->visualRect(box->items().index(3)).top(), 3 * 23);
+    EXPECT_EQ(view()->visualRect(box->items().model()->index(3)).height(), 23);
+    EXPECT_EQ(view()->visualRect(box->items().model()->index(3)).top(), 3 * 23);
 }
 
 // A line of many megabytes is kept whole, but only what a row can show is drawn, measured and
@@ -190,14 +191,14 @@ TEST_F(ListBoxTest, AVeryLongItemKeepsItsBytesAndIsShownCut)
     view()->viewport()->repaint();
 
     EXPECT_TRUE(box->items()[6] == longItem);
-    const QString shown = view()->model()->data(box->items().index(6)).toString();
+    const QString shown = view()->model()->data(box->items().model()->index(6)).toString();
     EXPECT_EQ(shown, QString(8191, 'x'));
-    EXPECT_LE(view()->visualRect(box->items().index(6)).width(), 8192 * view()->fontMetrics().maxWidth());
+    EXPECT_LE(view()->visualRect(box->items().model()->index(6)).width(), 8192 * view()->fontMetrics().maxWidth());
 }
 
 TEST_F(ListBoxTest, ItemsAreExposedToAssistiveTechnology)
 {
-    EXPECT_EQ(view()->model()->data(box->items().index(2)).toString(), "c");
+    EXPECT_EQ(view()->model()->data(box->items().model()->index(2)).toString(), "c");
 }
 
 } // namespace

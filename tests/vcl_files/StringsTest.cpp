@@ -1,5 +1,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/Strings.h"
+#include "platform/vcl/TestSeam.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Sanitizers.h"
 #include "tests/vcl_files/FilesFixture.h"
@@ -17,7 +18,7 @@ namespace {
 class StringsTest : public testing::Test {
 protected:
     TStrings strings;
-    QAbstractItemModelTester tester{&strings, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester tester{strings.model(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(StringsTest, EditsKeepOrderAndTellTheViews)
@@ -32,8 +33,8 @@ TEST_F(StringsTest, EditsKeepOrderAndTellTheViews)
     EXPECT_EQ(Items(strings), (std::vector<std::string>{"b", "d"}));
     EXPECT_THROW(strings.Delete(2), Exception);
     EXPECT_THROW(strings.Delete(-1), Exception);
-    EXPECT_EQ(strings.rowCount(), 2);
-    EXPECT_EQ(strings.rowCount(strings.index(0)), 0) << "a list has no children";
+    EXPECT_EQ(strings.model()->rowCount(), 2);
+    EXPECT_EQ(strings.model()->rowCount(strings.model()->index(0)), 0) << "a list has no children";
 
     strings.Assign({"x", "y", "z"});
     EXPECT_EQ(Items(strings), (std::vector<std::string>{"x", "y", "z"}));
@@ -49,28 +50,30 @@ TEST_F(StringsTest, ItemsAreBytesShownAsUtf8)
     strings.Add("/home/u/Mus\xc3\xafk.mp3");
     strings.Add(invalid);
     QCoreApplication::processEvents(); // the views hear of added items when the loop runs
-    EXPECT_EQ(strings.data(strings.index(0), Qt::DisplayRole).toString(), QString::fromUtf8(u8"/home/u/Musïk.mp3"));
-    EXPECT_EQ(strings.data(strings.index(1), Qt::DisplayRole).toString(), QString::fromUtf8(u8"caf\uFFFD.mp3"));
+    EXPECT_EQ(strings.model()->data(strings.model()->index(0), Qt::DisplayRole).toString(),
+              QString::fromUtf8(u8"/home/u/Musïk.mp3"));
+    EXPECT_EQ(strings.model()->data(strings.model()->index(1), Qt::DisplayRole).toString(),
+              QString::fromUtf8(u8"caf\uFFFD.mp3"));
     EXPECT_EQ(strings[1], invalid) << "showing an item never changes it";
-    EXPECT_FALSE(strings.data(strings.index(2), Qt::DisplayRole).isValid());
+    EXPECT_FALSE(strings.model()->data(strings.model()->index(2), Qt::DisplayRole).isValid());
 }
 
 // A load of a million lines must not cost the views a million insertions.
 TEST_F(StringsTest, ARunOfAddsReachesTheViewsAsOneInsertion)
 {
-    QSignalSpy inserted(&strings, &QAbstractItemModel::rowsInserted);
+    QSignalSpy inserted(strings.model(), &QAbstractItemModel::rowsInserted);
     for (int i = 0; i < 1000; ++i)
         strings.Add(std::to_string(i));
     EXPECT_EQ(strings.count(), 1000);
-    EXPECT_EQ(strings.rowCount(), 0);
+    EXPECT_EQ(strings.model()->rowCount(), 0);
     QCoreApplication::processEvents();
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 0);
     EXPECT_EQ(inserted[0][2].toInt(), 999);
-    EXPECT_EQ(strings.rowCount(), 1000);
+    EXPECT_EQ(strings.model()->rowCount(), 1000);
     strings.Add("late");
     strings.Delete(0); // the views hear of the add before the removal
-    EXPECT_EQ(strings.rowCount(), 1000);
+    EXPECT_EQ(strings.model()->rowCount(), 1000);
     EXPECT_EQ(strings[999], "late");
 }
 

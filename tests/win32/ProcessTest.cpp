@@ -6,6 +6,7 @@
 #include "platform/win32/CurrentDirectory.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/LastError.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolScript.h"
 
@@ -198,15 +199,6 @@ int Zombies()
     return zombies;
 }
 
-// Waits, at most the limit, until the condition holds; gives whether it did.
-bool Eventually(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return condition();
-}
-
 // 200 programs that end at once, and one that ends after every start has returned.
 TEST_F(ProcessTest, ProgramsThatAreNotWaitedForLeaveNoZombies)
 {
@@ -222,10 +214,13 @@ TEST_F(ProcessTest, ProgramsThatAreNotWaitedForLeaveNoZombies)
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); }));
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); },
+                           std::chrono::seconds(10), "the slow program to end"));
     const std::string slow = "/proc/" + ReadRuns(log).at(0).pid;
-    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(slow); })) << "the last one is reaped too";
-    EXPECT_TRUE(Eventually([] { return Zombies() == 0; })) << Zombies() << " zombies";
+    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(slow); },
+                           std::chrono::seconds(10), "the last one to be reaped too"));
+    EXPECT_TRUE(Eventually([] { return Zombies() == 0; },
+                           std::chrono::seconds(10), "no zombies")) << Zombies() << " zombies";
 }
 
 } // namespace

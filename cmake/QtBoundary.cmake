@@ -1,0 +1,47 @@
+# Fails when a window's source (app/, dialogs/) includes a Qt header, or when a platform header
+# such a source includes, itself or through other platform headers, names a Qt type: Qt stays
+# inside the platform's sources.
+#   cmake -DSOURCE_DIR=<project> -DSTAMP=<file> -P QtBoundary.cmake
+cmake_minimum_required(VERSION 3.25)
+set(qt_include "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>\"]*|q[a-z_]+\\.h)[>\"]")
+set(qt_name "(^|[^A-Za-z0-9_])(Q[A-Z][A-Za-z0-9_]*|Qt::)")
+
+file(GLOB_RECURSE windows ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp
+                          ${SOURCE_DIR}/dialogs/*.h ${SOURCE_DIR}/dialogs/*.cpp)
+set(failures "")
+set(pending "")
+foreach(file IN LISTS windows)
+  file(STRINGS ${file} lines REGEX "${qt_include}")
+  foreach(line IN LISTS lines)
+    string(APPEND failures "${file}: ${line}\n")
+  endforeach()
+  list(APPEND pending ${file})
+endforeach()
+
+# The platform headers the windows reach, followed through the headers' own includes.
+set(seen "")
+while(pending)
+  list(POP_FRONT pending file)
+  file(STRINGS ${file} includes REGEX "#[ \t]*include[ \t]*\"platform/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE ".*\"(platform/[^\"]+)\".*" "\\1" header "${line}")
+    if(NOT header IN_LIST seen AND EXISTS ${SOURCE_DIR}/${header})
+      list(APPEND seen ${header})
+      list(APPEND pending ${SOURCE_DIR}/${header})
+    endif()
+  endforeach()
+endwhile()
+foreach(header IN LISTS seen)
+  file(STRINGS ${SOURCE_DIR}/${header} lines)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*" "" code "${line}")
+    if(code MATCHES "${qt_name}" OR code MATCHES "${qt_include}")
+      string(APPEND failures "${header} (included by the windows): ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "Qt is reached from outside the platform:\n${failures}")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,4 @@
+#pragma once
+// A platform header that names a Qt type.
+
+class QWidget;
