@@ -9,7 +9,7 @@ PRESS=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-fail() { echo "$1" >&2; cat "$work/said" >&2; exit 1; }
+fail() { echo "$1" >&2; cat "$work/said" "$work/errors" >&2; exit 1; }
 cmake --install "$BUILD" --prefix "$work/prefix" >/dev/null
 tools="$work/prefix/libexec/sonvale/"
 mkdir "$work/home" "$work/config" "$work/music"
@@ -18,8 +18,9 @@ cd "$work/music"
 tone="$(pwd -P)/tone.mp3"
 
 env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
-    SONVALE_AUDIO_SINK="fakesink sync=false" SONVALE_PLAYER_QUIT_AT_END=1 LD_PRELOAD="$PRESS" \
-    timeout 60 "$work/prefix/bin/sonvale" >"$work/said" 2>"$work/errors" || fail "the program did not end well"
+    SONVALE_AUDIO_SINK="fakesink sync=false" SONVALE_PLAYER_QUIT_AT_END=1 \
+    timeout 60 env LD_PRELOAD="$PRESS" "$work/prefix/bin/sonvale" >"$work/said" 2>"$work/errors" ||
+    fail "the program did not end well"
 
 # The player was started in its own session and writes on after the program has ended.
 i=0
