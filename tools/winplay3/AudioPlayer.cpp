@@ -55,6 +55,9 @@ GstBusSyncReply AudioPlayer::Forward(GstBus*, GstMessage* message, gpointer self
         QMetaObject::invokeMethod(
             player, [player, message, generation] { player->Handle(message, generation); }, Qt::QueuedConnection);
     }
+    // A sync handler that drops a message owns it; kept, it would hold its element, and so every
+    // pipeline a track built, for good.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

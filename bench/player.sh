@@ -1,0 +1,96 @@
+#!/bin/sh
+# The player's benchmark, under Xvfb and one session bus, each figure beside its floor from the
+# same run, the two interleaved (the one that goes first alternating), medians of RUNS pairs:
+#  - memory: the resident memory the player gains per track over 1,000 short tracks (sampled as
+#    it says "playing 101" and "playing 1101"), beside a bare playbin loop playing the same list
+#    through the same sink (bench_playbin_loop);
+#  - the time from start to the window's first frame with a list of 100,000 entries, beside the
+#    same with 10 entries;
+#  - the processor time per second while playing with 100,000 entries, beside 10 entries.
+#   RUNS  pairs per figure (default 5)
+#   PLAY  seconds of each processor-time measurement (default 10)
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${BUILD:-"$ROOT/build"}
+RUNS=${RUNS:-5}
+PLAY=${PLAY:-10}
+PLAYER="$BUILD/tools/winplay3.exe"
+LOOP="$BUILD/bench/bench_playbin_loop"
+FRAME="$BUILD/bench/bench_first_frame"
+
+if [ "${1:-}" != "--in-session" ]; then
+    work=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$work/display")"
+    WORK="$work" dbus-run-session -- sh "$0" --in-session 2>"$work/errors" || { grep -v XDG_RUNTIME "$work/errors" >&2; exit 1; }
+    exit
+fi
+
+export XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
+export SONVALE_AUDIO_SINK="fakesink sync=true"
+mkdir -p "$WORK/tracks"
+mkdir -m 700 "$WORK/runtime"
+
+# 1,100 tracks of 20 ms, and one of 10 minutes that plays through each processor-time run.
+gst-launch-1.0 -q audiotestsrc num-buffers=1 samplesperbuffer=160 ! audio/x-raw,rate=8000,channels=1 \
+    ! wavenc ! filesink location="$WORK/short.wav"
+gst-launch-1.0 -q audiotestsrc num-buffers=600 samplesperbuffer=8000 ! audio/x-raw,rate=8000,channels=1 \
+    ! wavenc ! filesink location="$WORK/long.wav"
+for i in $(seq -w 1100); do cp "$WORK/short.wav" "$WORK/tracks/t$i.wav"; done
+ls -d "$WORK"/tracks/* | sed "s/$/\r/" >"$WORK/short.m3u"
+{ printf "%s\r\n" "$WORK/long.wav"; head -n 9 "$WORK/short.m3u"; } >"$WORK/10.m3u"
+{ printf "%s\r\n" "$WORK/long.wav"; i=0; while [ $i -lt 91 ]; do cat "$WORK/short.m3u"; i=$((i + 1)); done \
+    | head -n 99999; } >"$WORK/100000.m3u"
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+ratio() { echo "$1 $2" | awk '{printf "%.2f", $1 / $2}'; }
+resident() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# One run of a program over the short tracks: the kB it gained per track from track 101 to 1101.
+growth() {
+    rm -f "$WORK/said"
+    mkfifo "$WORK/said"
+    SONVALE_PLAYER_QUIT_AT_END=1 "$@" "$WORK/short.m3u" >"$WORK/said" 2>/dev/null &
+    pid=$!
+    at101=0 at1101=0
+    while read -r line; do
+        case $line in
+        "playing 101: "*) at101=$(resident $pid) ;;
+        "playing 1101: "*) at1101=$(resident $pid) ;;
+        esac
+    done <"$WORK/said"
+    wait $pid
+    echo "$at101 $at1101" | awk '{printf "%.2f\n", ($2 - $1) / 1000}'
+}
+
+# Alternating pairs of two commands, each line of output into $out.a and $out.b.
+pairs() {
+    out=$1 a=$2 b=$3
+    for i in $(seq "$RUNS"); do
+        if [ $((i % 2)) -eq 0 ]; then
+            eval "$a" >>"$out.a"
+            eval "$b" >>"$out.b"
+        else
+            eval "$b" >>"$out.b"
+            eval "$a" >>"$out.a"
+        fi
+    done
+}
+
+pairs "$WORK/memory" 'growth "$PLAYER"' 'growth "$LOOP"'
+p=$(median <"$WORK/memory.a")
+f=$(median <"$WORK/memory.b")
+echo "memory gained per track over 1,000 tracks: player $p kB, bare playbin loop $f kB (median of $RUNS pairs)"
+
+pairs "$WORK/play" '"$FRAME" --idle "$PLAY" "$PLAYER" "$WORK/100000.m3u"' '"$FRAME" --idle "$PLAY" "$PLAYER" "$WORK/10.m3u"'
+big=$(cut -d' ' -f1 "$WORK/play.a" | median)
+small=$(cut -d' ' -f1 "$WORK/play.b" | median)
+echo "first frame: 100,000 entries $big ms, 10 entries $small ms, ratio $(ratio "$big" "$small") (median of $RUNS pairs)"
+big=$(cut -d' ' -f4 "$WORK/play.a" | median)
+small=$(cut -d' ' -f4 "$WORK/play.b" | median)
+echo "processor time per second while playing: 100,000 entries $big ms, 10 entries $small ms," \
+     "ratio $(ratio "$big" "$small") (median of $RUNS pairs over $PLAY s)"
