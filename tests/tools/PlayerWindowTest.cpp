@@ -7,7 +7,7 @@
 #include "tools/winplay3/PlayerWindow.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,7 +38,8 @@ protected:
 
     static QString Entry(const PlayerWindow& window, int row)
     {
-        return window.findChild<QListWidget*>()->item(row)->text();
+        const QAbstractItemModel* model = window.findChild<QListView*>()->model();
+        return model->index(row, 0).data().toString();
     }
 
     static QString Time(const PlayerWindow& window) { return window.findChild<QLabel*>()->text(); }
@@ -51,15 +52,15 @@ TEST_F(PlayerWindowTest, NextAndPreviousPassOverWhatCannotBePlayed)
     const std::string a = Sound("a.wav"), missing = folder / "gone.wav", b = Sound("b.wav");
     PlayerWindow window(PlayList({a, missing, b}), false);
     window.Start();
-    EXPECT_EQ(Entry(window, 0), QStringLiteral("\u25B6 ") + QString::fromStdString(a));
+    EXPECT_TRUE(Entry(window, 0).startsWith(QStringLiteral("\u25B6 a.wav"))) << Entry(window, 0).toStdString();
 
     Button(window, QStringLiteral("Next"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Entry(window, 2).startsWith(QStringLiteral("\u25B6 ")); }, 10000));
-    EXPECT_EQ(Entry(window, 1), QStringLiteral("   ") + QString::fromStdString(missing) + "  (Resource not found.)");
-    EXPECT_EQ(Entry(window, 0), QStringLiteral("   ") + QString::fromStdString(a));
+    EXPECT_EQ(Entry(window, 1), QStringLiteral("   gone.wav  (Resource not found.)"));
+    EXPECT_TRUE(Entry(window, 0).startsWith(QStringLiteral("   a.wav"))) << Entry(window, 0).toStdString();
 
     Button(window, QStringLiteral("Previous"))->click();
-    EXPECT_EQ(Entry(window, 0), QStringLiteral("\u25B6 ") + QString::fromStdString(a));
+    EXPECT_TRUE(Entry(window, 0).startsWith(QStringLiteral("\u25B6 a.wav"))) << Entry(window, 0).toStdString();
     EXPECT_FALSE(Entry(window, 1).startsWith(QStringLiteral("\u25B6 ")));
 }
 
