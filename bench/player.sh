@@ -35,16 +35,20 @@ export SONVALE_AUDIO_SINK="fakesink sync=true"
 mkdir -p "$WORK/tracks"
 mkdir -m 700 "$WORK/runtime"
 
-# 1,100 tracks of 20 ms, and one of 10 minutes that plays through each processor-time run.
+# 1,101 tracks of 20 ms, and one of 10 minutes that plays through each processor-time run.
 gst-launch-1.0 -q audiotestsrc num-buffers=1 samplesperbuffer=160 ! audio/x-raw,rate=8000,channels=1 \
     ! wavenc ! filesink location="$WORK/short.wav"
 gst-launch-1.0 -q audiotestsrc num-buffers=600 samplesperbuffer=8000 ! audio/x-raw,rate=8000,channels=1 \
     ! wavenc ! filesink location="$WORK/long.wav"
-for i in $(seq -w 1100); do cp "$WORK/short.wav" "$WORK/tracks/t$i.wav"; done
+for i in $(seq -w 1101); do cp "$WORK/short.wav" "$WORK/tracks/t$i.wav"; done
 ls -d "$WORK"/tracks/* | sed "s/$/\r/" >"$WORK/short.m3u"
 { printf "%s\r\n" "$WORK/long.wav"; head -n 9 "$WORK/short.m3u"; } >"$WORK/10.m3u"
 { printf "%s\r\n" "$WORK/long.wav"; i=0; while [ $i -lt 91 ]; do cat "$WORK/short.m3u"; i=$((i + 1)); done \
     | head -n 99999; } >"$WORK/100000.m3u"
+
+# The player says each step on standard output; the frame watcher's figures go there too.
+printf '#!/bin/sh\nexec "$@" >/dev/null\n' >"$WORK/quiet"
+chmod +x "$WORK/quiet"
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 ratio() { echo "$1 $2" | awk '{printf "%.2f", $1 / $2}'; }
@@ -86,7 +90,8 @@ p=$(median <"$WORK/memory.a")
 f=$(median <"$WORK/memory.b")
 echo "memory gained per track over 1,000 tracks: player $p kB, bare playbin loop $f kB (median of $RUNS pairs)"
 
-pairs "$WORK/play" '"$FRAME" --idle "$PLAY" "$PLAYER" "$WORK/100000.m3u"' '"$FRAME" --idle "$PLAY" "$PLAYER" "$WORK/10.m3u"'
+pairs "$WORK/play" '"$FRAME" --idle "$PLAY" "$WORK/quiet" "$PLAYER" "$WORK/100000.m3u"' \
+    '"$FRAME" --idle "$PLAY" "$WORK/quiet" "$PLAYER" "$WORK/10.m3u"'
 big=$(cut -d' ' -f1 "$WORK/play.a" | median)
 small=$(cut -d' ' -f1 "$WORK/play.b" | median)
 echo "first frame: 100,000 entries $big ms, 10 entries $small ms, ratio $(ratio "$big" "$small") (median of $RUNS pairs)"
