@@ -115,6 +115,8 @@ void AudioPlayer::Pause()
 
 void AudioPlayer::Stop()
 {
+    // What the stopped play still posts (a second error after the first) is no longer news.
+    ++generation_;
     playing_ = false;
     gst_element_set_state(playbin_, GST_STATE_READY);
 }
