@@ -6,7 +6,9 @@
 #    through the same sink (bench_playbin_loop);
 #  - the time from start to the window's first frame with a list of 100,000 entries, beside the
 #    same with 10 entries;
-#  - the processor time per second while playing with 100,000 entries, beside 10 entries.
+#  - the processor time per second while playing with 100,000 entries, beside 10 entries: from
+#    the scheduler's nanosecond count of the player's threads, from 3 s after its start (the
+#    first entry, 10 minutes long, then plays on steadily) over PLAY seconds.
 #   RUNS  pairs per figure (default 5)
 #   PLAY  seconds of each processor-time measurement (default 10)
 set -eu
@@ -53,6 +55,7 @@ chmod +x "$WORK/quiet"
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 ratio() { echo "$1 $2" | awk '{printf "%.2f", $1 / $2}'; }
 resident() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+onProcessor() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 
 # One run of a program over the short tracks: the kB it gained per track from track 101 to 1101.
 growth() {
@@ -69,6 +72,19 @@ growth() {
     done <"$WORK/said"
     wait $pid
     echo "$at101 $at1101" | awk '{printf "%.2f\n", ($2 - $1) / 1000}'
+}
+
+# One run of the player on a list: its processor time per second (ms) while playing.
+playing() {
+    "$PLAYER" "$1" >/dev/null 2>&1 &
+    pid=$!
+    sleep 3
+    before=$(onProcessor $pid)
+    sleep "$PLAY"
+    after=$(onProcessor $pid)
+    kill $pid
+    wait $pid || true
+    echo "$before $after" | awk -v s="$PLAY" '{printf "%.3f\n", ($2 - $1) / 1e6 / s}'
 }
 
 # Alternating pairs of two commands, each line of output into $out.a and $out.b.
@@ -90,12 +106,13 @@ p=$(median <"$WORK/memory.a")
 f=$(median <"$WORK/memory.b")
 echo "memory gained per track over 1,000 tracks: player $p kB, bare playbin loop $f kB (median of $RUNS pairs)"
 
-pairs "$WORK/play" '"$FRAME" --idle "$PLAY" "$WORK/quiet" "$PLAYER" "$WORK/100000.m3u"' \
-    '"$FRAME" --idle "$PLAY" "$WORK/quiet" "$PLAYER" "$WORK/10.m3u"'
-big=$(cut -d' ' -f1 "$WORK/play.a" | median)
-small=$(cut -d' ' -f1 "$WORK/play.b" | median)
+pairs "$WORK/frame" '"$FRAME" "$WORK/quiet" "$PLAYER" "$WORK/100000.m3u"' '"$FRAME" "$WORK/quiet" "$PLAYER" "$WORK/10.m3u"'
+big=$(cut -d' ' -f1 "$WORK/frame.a" | median)
+small=$(cut -d' ' -f1 "$WORK/frame.b" | median)
 echo "first frame: 100,000 entries $big ms, 10 entries $small ms, ratio $(ratio "$big" "$small") (median of $RUNS pairs)"
-big=$(cut -d' ' -f4 "$WORK/play.a" | median)
-small=$(cut -d' ' -f4 "$WORK/play.b" | median)
+
+pairs "$WORK/play" 'playing "$WORK/100000.m3u"' 'playing "$WORK/10.m3u"'
+big=$(median <"$WORK/play.a")
+small=$(median <"$WORK/play.b")
 echo "processor time per second while playing: 100,000 entries $big ms, 10 entries $small ms," \
      "ratio $(ratio "$big" "$small") (median of $RUNS pairs over $PLAY s)"
