@@ -6,6 +6,7 @@
 #include "tests/tools/Sound.h"
 #include "tools/winplay3/PlayerWindow.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -51,6 +52,9 @@ TEST_F(PlayerWindowTest, NextAndPreviousPassOverWhatCannotBePlayed)
 {
     const std::string a = Sound("a.wav"), missing = folder / "gone.wav", b = Sound("b.wav");
     PlayerWindow window(PlayList({a, missing, b}), false);
+    // Every row change below (marks, reasons, tags read) keeps the model's contract.
+    QAbstractItemModelTester tester(window.findChild<QListView*>()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     window.Start();
     EXPECT_TRUE(Entry(window, 0).startsWith(QStringLiteral("\u25B6 a.wav"))) << Entry(window, 0).toStdString();
 

@@ -14,6 +14,7 @@ std::vector<std::string> ReadListFile(const std::string& path)
 
 PlayList::PlayList(std::vector<std::string> paths)
 {
+    entries_.reserve(paths.size());
     for (std::string& path : paths)
         entries_.push_back({std::move(path), {}, {}, false});
 }

@@ -2,7 +2,6 @@
 
 #include <gst/pbutils/pbutils.h>
 
-#include <algorithm>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -76,14 +75,9 @@ void TagReader::Request(int index, const std::string& path)
 {
     {
         std::lock_guard<std::mutex> hold(lock_);
-        if (!asked_.insert(index).second) {
-            auto waiting = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& job) { return job.index == index; });
-            if (waiting == waiting_.end())
-                return; // read already, or being read
-            std::rotate(waiting, waiting + 1, waiting_.end());
-        } else {
-            waiting_.push_back({index, path});
-        }
+        if (!asked_.insert(index).second)
+            return;
+        waiting_.push_back({index, path});
     }
     wake_.notify_one();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the tags and duration of list entries on a thread of its own, newest request first (the
 // rows a person just scrolled to), so neither a long list nor a slow file holds up the window.
-// Results reach the event loop's thread as queued calls.
+// Results reach the event loop's thread as queued calls; one that arrives after the reader is
+// gone is dropped with it.
 
 #include "tools/winplay3/PlayList.h"
 
@@ -20,7 +21,7 @@ public:
     TagReader();
     ~TagReader() override;
 
-    // Once per index; a repeated request only moves it to the front.
+    // Once per index; a repeated request does nothing, so it costs the same however many wait.
     void Request(int index, const std::string& path);
 
     std::function<void(int index, const Tags& tags)> OnRead;
