@@ -6,17 +6,18 @@
 #    through the same sink (bench_playbin_loop);
 #  - the time from start to the window's first frame with a list of 100,000 entries, beside the
 #    same with 10 entries;
-#  - the processor time per second while playing with 100,000 entries, beside 10 entries: from
-#    the scheduler's nanosecond count of the player's threads, from 3 s after its start (the
-#    first entry, 10 minutes long, then plays on steadily) over PLAY seconds.
+#  - the processor time per second while playing with 100,000 entries, beside 10 entries: both
+#    lists begin with the same ten tracks of 2 s, so each run goes from entry to entry the same
+#    way; from the scheduler's nanosecond count of the player's threads, from 2.5 s after its
+#    start over PLAY seconds.
 #   RUNS  pairs per figure (default 5)
-#   PLAY  seconds of each processor-time measurement (default 10)
+#   PLAY  seconds of each processor-time measurement (default 15, at most 17)
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-"$ROOT/build"}
 RUNS=${RUNS:-5}
-PLAY=${PLAY:-10}
+PLAY=${PLAY:-15}
 PLAYER="$BUILD/tools/winplay3.exe"
 LOOP="$BUILD/bench/bench_playbin_loop"
 FRAME="$BUILD/bench/bench_first_frame"
@@ -37,16 +38,17 @@ export SONVALE_AUDIO_SINK="fakesink sync=true"
 mkdir -p "$WORK/tracks"
 mkdir -m 700 "$WORK/runtime"
 
-# 1,101 tracks of 20 ms, and one of 10 minutes that plays through each processor-time run.
+# 1,101 tracks of 20 ms, and ten of 2 s that begin both lists of the processor-time runs.
 gst-launch-1.0 -q audiotestsrc num-buffers=1 samplesperbuffer=160 ! audio/x-raw,rate=8000,channels=1 \
     ! wavenc ! filesink location="$WORK/short.wav"
-gst-launch-1.0 -q audiotestsrc num-buffers=600 samplesperbuffer=8000 ! audio/x-raw,rate=8000,channels=1 \
-    ! wavenc ! filesink location="$WORK/long.wav"
+gst-launch-1.0 -q audiotestsrc num-buffers=2 samplesperbuffer=8000 ! audio/x-raw,rate=8000,channels=1 \
+    ! wavenc ! filesink location="$WORK/two.wav"
 for i in $(seq -w 1101); do cp "$WORK/short.wav" "$WORK/tracks/t$i.wav"; done
-ls -d "$WORK"/tracks/* | sed "s/$/\r/" >"$WORK/short.m3u"
-{ printf "%s\r\n" "$WORK/long.wav"; head -n 9 "$WORK/short.m3u"; } >"$WORK/10.m3u"
-{ printf "%s\r\n" "$WORK/long.wav"; i=0; while [ $i -lt 91 ]; do cat "$WORK/short.m3u"; i=$((i + 1)); done \
-    | head -n 99999; } >"$WORK/100000.m3u"
+for i in $(seq -w 10); do cp "$WORK/two.wav" "$WORK/tracks/two$i.wav"; done
+ls -d "$WORK"/tracks/t* | sed "s/$/\r/" >"$WORK/short.m3u"
+ls -d "$WORK"/tracks/two* | sed "s/$/\r/" >"$WORK/10.m3u"
+{ cat "$WORK/10.m3u"; i=0; while [ $i -lt 91 ]; do cat "$WORK/short.m3u"; i=$((i + 1)); done \
+    | head -n 99990; } >"$WORK/100000.m3u"
 
 # The player says each step on standard output; the frame watcher's figures go there too.
 printf '#!/bin/sh\nexec "$@" >/dev/null\n' >"$WORK/quiet"
@@ -55,7 +57,12 @@ chmod +x "$WORK/quiet"
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 ratio() { echo "$1 $2" | awk '{printf "%.2f", $1 / $2}'; }
 resident() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
-onProcessor() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
+# Each thread's nanoseconds on a processor, "tid ns" a line.
+onProcessor() {
+    for task in /proc/"$1"/task/*; do
+        echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat" 2>/dev/null)"
+    done
+}
 
 # One run of a program over the short tracks: the kB it gained per track from track 101 to 1101.
 growth() {
@@ -74,17 +81,21 @@ growth() {
     echo "$at101 $at1101" | awk '{printf "%.2f\n", ($2 - $1) / 1000}'
 }
 
-# One run of the player on a list: its processor time per second (ms) while playing.
+# One run of the player on a list: its processor time per second (ms) while playing the first
+# ten entries.
 playing() {
     "$PLAYER" "$1" >/dev/null 2>&1 &
     pid=$!
-    sleep 3
-    before=$(onProcessor $pid)
+    sleep 2.5
+    onProcessor $pid >"$WORK/before"
     sleep "$PLAY"
-    after=$(onProcessor $pid)
+    onProcessor $pid >"$WORK/after"
     kill $pid
     wait $pid || true
-    echo "$before $after" | awk -v s="$PLAY" '{printf "%.3f\n", ($2 - $1) / 1e6 / s}'
+    # A thread started in between counts whole; the streaming threads come from a pool and are
+    # kept, so one that ended in between (its last stretch not counted) is rare.
+    awk -v s="$PLAY" 'NR == FNR {before[$1] = $2; next} {sum += $2 - ($1 in before ? before[$1] : 0)}
+                      END {printf "%.3f\n", sum / 1e6 / s}' "$WORK/before" "$WORK/after"
 }
 
 # Alternating pairs of two commands, each line of output into $out.a and $out.b.

@@ -6,11 +6,11 @@
 #include "tests/tools/Sound.h"
 #include "tools/winplay3/PlayerWindow.h"
 
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PlayerEntryKeysTest,
 
 TEST_F(PlayerKeysTest, ReturnPlaysTheEntrySelectedWithTheArrowKeys)
 {
-    QListView* entries = window->findChild<QListView*>();
+    QTreeView* entries = window->findChild<QTreeView*>();
     entries->setFocus();
     QTest::keyClick(entries, Qt::Key_Down);
     QTest::keyClick(entries, Qt::Key_Down);

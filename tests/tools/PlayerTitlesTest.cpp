@@ -6,8 +6,8 @@
 #include "tests/tools/Sound.h"
 #include "tools/winplay3/PlayerWindow.h"
 
-#include <QListView>
 #include <QTest>
+#include <QTreeView>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -60,7 +60,7 @@ protected:
 
     static QModelIndex Row(const PlayerWindow& window, int row)
     {
-        return window.findChild<QListView*>()->model()->index(row, 0);
+        return window.findChild<QTreeView*>()->model()->index(row, 0);
     }
 
     TempDir folder;

@@ -8,9 +8,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -39,7 +39,7 @@ protected:
 
     static QString Entry(const PlayerWindow& window, int row)
     {
-        const QAbstractItemModel* model = window.findChild<QListView*>()->model();
+        const QAbstractItemModel* model = window.findChild<QTreeView*>()->model();
         return model->index(row, 0).data().toString();
     }
 
@@ -53,7 +53,7 @@ TEST_F(PlayerWindowTest, NextAndPreviousPassOverWhatCannotBePlayed)
     const std::string a = Sound("a.wav"), missing = folder / "gone.wav", b = Sound("b.wav");
     PlayerWindow window(PlayList({a, missing, b}), false);
     // Every row change below (marks, reasons, tags read) keeps the model's contract.
-    QAbstractItemModelTester tester(window.findChild<QListView*>()->model(),
+    QAbstractItemModelTester tester(window.findChild<QTreeView*>()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
     window.Start();
     EXPECT_TRUE(Entry(window, 0).startsWith(QStringLiteral("\u25B6 a.wav"))) << Entry(window, 0).toStdString();

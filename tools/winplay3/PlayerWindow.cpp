@@ -46,11 +46,15 @@ PlayerWindow::PlayerWindow(PlayList list, bool quitAtEnd)
 void PlayerWindow::Build()
 {
     setWindowTitle(QStringLiteral("winplay3"));
-    // Every row is as high as the first, so a long list is laid out without measuring each row.
-    entries_.setUniformItemSizes(true);
+    // A flat tree view: every row as high as the first, and a changed row is repainted alone (a
+    // list view lays out every row again on any change, which costs a long list at each entry).
+    entries_.setUniformRowHeights(true);
+    entries_.setRootIsDecorated(false);
+    entries_.setItemsExpandable(false);
+    entries_.setHeaderHidden(true);
     entries_.setModel(&model_);
     entries_.setToolTip(QStringLiteral("Return or a double click plays the selected entry"));
-    connect(&entries_, &QListView::doubleClicked, this, [this](const QModelIndex& index) { PlayEntry(index.row()); });
+    connect(&entries_, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { PlayEntry(index.row()); });
 
     QMenu* play = menu_.addMenu(QStringLiteral("&Play"));
     AddAction(playPauseAction_, QStringLiteral("Play/Pause"), {Qt::Key_Space}, [this] { PlayPause(); });

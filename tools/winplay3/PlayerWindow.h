@@ -12,11 +12,11 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <functional>
@@ -76,7 +76,7 @@ private:
     TagReader tags_;
     EntryModel model_;
     QMenuBar menu_;
-    QListView entries_;
+    QTreeView entries_;
     QPushButton playPause_;
     QPushButton stop_;
     QPushButton previous_;
