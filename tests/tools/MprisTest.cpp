@@ -63,7 +63,7 @@ public:
                        {QStringLiteral("--address"), address,
                         QStringLiteral("type='signal',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'")});
         monitor_.waitForStarted(10000);
-        QTest::qWait(300); // the match rule is in place
+        QTest::qWait(300); // its match rule in place before the player starts
     }
     ~ChangeLog()
     {
@@ -149,9 +149,9 @@ protected:
 
 TEST_F(MprisTest, EveryMethodAndPropertyOnTheSessionBus)
 {
+    ChangeLog log(bus.address());
     auto player = StartPlayer();
     ASSERT_TRUE(NameTaken(Name)) << player->error();
-    ChangeLog log(bus.address());
 
     EXPECT_EQ(Get(Root, QStringLiteral("Identity")).toString(), QStringLiteral("winplay3"));
     EXPECT_TRUE(Get(Root, QStringLiteral("CanQuit")).toBool());
