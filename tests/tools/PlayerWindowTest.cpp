@@ -7,10 +7,11 @@
 #include "tests/tools/Sound.h"
 #include "tools/winplay3/PlayerWindow.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -39,7 +40,8 @@ protected:
 
     static QString Entry(const PlayerWindow& window, int row)
     {
-        return window.findChild<QListWidget*>()->item(row)->text();
+        const QAbstractItemModel* model = window.findChild<QTreeView*>()->model();
+        return model->index(row, 0).data().toString();
     }
 
     static QString Time(const PlayerWindow& window) { return window.findChild<QLabel*>()->text(); }
@@ -51,17 +53,20 @@ TEST_F(PlayerWindowTest, NextAndPreviousPassOverWhatCannotBePlayed)
 {
     const std::string a = Sound("a.wav"), missing = folder / "gone.wav", b = Sound("b.wav");
     PlayerWindow window(PlayList({a, missing, b}), false);
+    // Every row change below (marks, reasons, tags read) keeps the model's contract.
+    QAbstractItemModelTester tester(window.findChild<QTreeView*>()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     window.Start();
-    EXPECT_EQ(Entry(window, 0), QStringLiteral("\u25B6 ") + QString::fromStdString(a));
+    EXPECT_TRUE(Entry(window, 0).startsWith(QStringLiteral("\u25B6 a.wav"))) << Entry(window, 0).toStdString();
 
     Button(window, QStringLiteral("Next"))->click();
     ASSERT_TRUE(Eventually([&] { return Entry(window, 2).startsWith(QStringLiteral("\u25B6 ")); },
                            std::chrono::seconds(10), "the third entry marked playing"));
-    EXPECT_EQ(Entry(window, 1), QStringLiteral("   ") + QString::fromStdString(missing) + "  (not found)");
-    EXPECT_EQ(Entry(window, 0), QStringLiteral("   ") + QString::fromStdString(a));
+    EXPECT_EQ(Entry(window, 1), QStringLiteral("   gone.wav  (not found)"));
+    EXPECT_TRUE(Entry(window, 0).startsWith(QStringLiteral("   a.wav"))) << Entry(window, 0).toStdString();
 
     Button(window, QStringLiteral("Previous"))->click();
-    EXPECT_EQ(Entry(window, 0), QStringLiteral("\u25B6 ") + QString::fromStdString(a));
+    EXPECT_TRUE(Entry(window, 0).startsWith(QStringLiteral("\u25B6 a.wav"))) << Entry(window, 0).toStdString();
     EXPECT_FALSE(Entry(window, 1).startsWith(QStringLiteral("\u25B6 ")));
 }
 

@@ -14,13 +14,33 @@ std::vector<std::string> ReadListFile(const std::string& path)
 
 PlayList::PlayList(std::vector<std::string> paths)
 {
+    entries_.reserve(paths.size());
     for (std::string& path : paths)
-        entries_.push_back({std::move(path), {}});
+        entries_.push_back({std::move(path), {}, {}, false});
 }
 
 void PlayList::MarkUnplayable(int index, const std::string& reason)
 {
     entries_[index].reason = reason.empty() ? "cannot be played" : reason;
+}
+
+void PlayList::setTags(int index, Tags tags)
+{
+    Entry& entry = entries_[index];
+    // What playing found stays when the tags do not say.
+    if (tags.duration < 0)
+        tags.duration = entry.tags.duration;
+    entry.tags = std::move(tags);
+    entry.tagsRead = true;
+}
+
+std::string PlayList::title(int index) const
+{
+    const Tags& tags = entries_[index].tags;
+    if (!tags.title.empty())
+        return tags.artist.empty() ? tags.title : tags.artist + " \u2013 " + tags.title;
+    const std::string& path = entries_[index].path;
+    return path.substr(path.find_last_of('/') + 1);
 }
 
 int PlayList::NextPlayable(int index) const

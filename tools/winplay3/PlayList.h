@@ -1,11 +1,20 @@
 #pragma once
-// The entries of a list file, which one is playing, and which could not be played and why.
+// The entries of a list file, which one is playing, which could not be played and why, and
+// what their tags say once read.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // Reads the list file once, by the list-file reading rules; raises EInOutError.
 std::vector<std::string> ReadListFile(const std::string& path);
+
+// What a file's tags say; empty texts and a duration of -1 where they say nothing.
+struct Tags {
+    std::string artist;
+    std::string title;
+    int64_t duration = -1; // milliseconds
+};
 
 class PlayList {
 public:
@@ -16,6 +25,15 @@ public:
     const std::string& reason(int index) const { return entries_[index].reason; }
     bool unplayable(int index) const { return !entries_[index].reason.empty(); }
     void MarkUnplayable(int index, const std::string& reason);
+
+    bool tagsRead(int index) const { return entries_[index].tagsRead; }
+    void setTags(int index, Tags tags);
+    // "artist – title" from the tags, the title alone, else the file's name without its folder.
+    std::string title(int index) const;
+    const std::string& artist(int index) const { return entries_[index].tags.artist; }
+    int64_t duration(int index) const { return entries_[index].tags.duration; }
+    // Known from playing, before (or without) the tags.
+    void setDuration(int index, int64_t milliseconds) { entries_[index].tags.duration = milliseconds; }
 
     // The current entry, -1 when none is.
     int current() const { return current_; }
@@ -29,6 +47,8 @@ private:
     struct Entry {
         std::string path;
         std::string reason;
+        Tags tags;
+        bool tagsRead = false;
     };
     std::vector<Entry> entries_;
     int current_ = -1;
