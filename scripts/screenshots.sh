@@ -36,7 +36,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # A fresh settings hive and a small folder to browse, so the pictures show a first start: three
 # MP3 files made by our encoder (on no display), a MIDI tune, two WAVE files (one long enough for
-# the encoder's window to be seen) and a text file that no mode lists. The encoded files go to
+# the encoder's window to be seen while every processor encodes it) and a text file that no mode lists. The encoded files go to
 # the music folder, here the samples' own.
 mkdir -p "$work/config" "$samples"
 export XDG_MUSIC_DIR="$samples"
@@ -48,7 +48,7 @@ for name in "01 Morning" "02 Harbour Lights" "03 Night Drive"; do
     frequency=$((frequency + 110))
 done
 rm "$work/tone.wav"
-tone "$samples/Birdsong.wav" 660 180
+tone "$samples/Birdsong.wav" 660 1200
 tone "$samples/Chime.wav" 880 3
 # Format 0, 96 ticks a beat: a piano playing C, E, G and C, two seconds each.
 printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\53\0\300\0' >"$samples/Fanfare.mid"
@@ -137,8 +137,9 @@ xdotool windowfocus --sync "$about" key Return
 add_all_files
 shoot "$main" mp3-list.png
 click "$main" 330 166
-shoot "$(window_of winplay3)" player.png
-gone winplay3
+# While it plays, the player's title names the entry: "Title – winplay3".
+shoot "$(window_of ".*winplay3")" player.png
+gone ".*winplay3"
 
 # Multi-Media PLAY Mode: the MIDI file, then the WAVE files by the filter box, then PLAY.
 click "$main" 190 299
