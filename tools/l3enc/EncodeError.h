@@ -25,8 +25,6 @@ enum class ExitCode {
 class EncodeError : public std::runtime_error {
 public:
     EncodeError(ExitCode code, const std::string& text) : std::runtime_error(text), code_(code) {}
-    // The output file's failure that carries no errno is its full disk.
-    explicit EncodeError(const std::string& text) : EncodeError(ExitCode::NoSpace, text) {}
 
     ExitCode code() const { return code_; }
 

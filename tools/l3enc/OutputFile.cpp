@@ -24,7 +24,7 @@ void OutputFile::RaiseWriteError(const std::system_error& error) const
 {
     const int code = error.code().value();
     if (code == ENOSPC || code == EDQUOT)
-        throw EncodeError("disk full, output not written: " + path_);
+        throw EncodeError(ExitCode::NoSpace, "disk full, output not written: " + path_);
     throw ErrnoError("output cannot be written", path_, code);
 }
 
