@@ -3,27 +3,12 @@
 #include "platform/registry/Registry.h"
 #include "platform/rtl/FileExists.h"
 #include "platform/rtl/FolderPath.h"
+#include "platform/rtl/UserFolders.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
-
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    const passwd* user = ::getpwuid(::getuid());
-    return user && user->pw_dir ? user->pw_dir : "/";
-}
-
-std::string ConfigFolder()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    return config && *config == '/' ? config : JoinFolder(HomeFolder(), ".config");
-}
 
 // XDG_MUSIC_DIR="$HOME/Music" in user-dirs.dirs: a quoted path, absolute or below $HOME.
 std::string MusicFolderOfUserDirs()
