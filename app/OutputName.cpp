@@ -1,6 +1,7 @@
 #include "app/OutputName.h"
 
 #include "platform/rtl/FileExists.h"
+#include "platform/rtl/FolderPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -51,8 +52,7 @@ std::vector<std::string> Characters(const std::string& name)
 // most in all; an item without a "/" is taken as if it began with one.
 std::vector<std::string> NamePart(const std::string& item)
 {
-    const size_t slash = item.find_last_of('/');
-    std::vector<std::string> name = Characters(slash == std::string::npos ? "/" + item : item.substr(slash));
+    std::vector<std::string> name = Characters("/" + FileNameOf(item));
     const auto dot = std::ranges::find(name, std::string("."));
     name.erase(name.begin() + std::min<std::ptrdiff_t>(dot - name.begin(), 8), name.end());
     return name;
@@ -72,6 +72,7 @@ std::optional<std::string> FreeOutputPath(const std::string& outputFolder, const
     std::vector<std::string> name = NamePart(item);
     const size_t last = name.size() - 1;
     const int numbers = name.size() >= 3 ? 100 : name.size() == 2 ? 10 : 0;
+    // Not JoinFolder: the name part brings its own "/", so a stored folder's doubled one is kept as built.
     for (int N = 0; FileExists(outputFolder + Joined(name) + ".mp3"); ++N) {
         if (N == numbers)
             return std::nullopt;

@@ -3,44 +3,18 @@
 #include "platform/registry/Registry.h"
 #include "platform/rtl/FileExists.h"
 #include "platform/rtl/FolderPath.h"
+#include "platform/rtl/UserFolders.h"
 
-#include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
-
-std::string ProgramFolder()
-{
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
-    if (length <= 0 || static_cast<size_t>(length) == sizeof path)
-        return {};
-    const std::string program(path, static_cast<size_t>(length));
-    return program.substr(0, program.find_last_of('/'));
-}
-
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    const passwd* user = ::getpwuid(::getuid());
-    return user && user->pw_dir ? user->pw_dir : "/";
-}
-
-std::string ConfigFolder()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    return config && *config == '/' ? config : HomeFolder() + "/.config";
-}
 
 // XDG_MUSIC_DIR="$HOME/Music" in user-dirs.dirs: a quoted path, absolute or below $HOME.
 std::string MusicFolderOfUserDirs()
 {
     const std::string prefix = "XDG_MUSIC_DIR=\"";
-    std::ifstream file(ConfigFolder() + "/user-dirs.dirs");
+    std::ifstream file(JoinFolder(ConfigFolder(), "user-dirs.dirs"));
     std::string folder;
     for (std::string line; std::getline(file, line);) {
         if (line.starts_with(prefix) && line.size() > prefix.size() && line.back() == '"')
@@ -55,13 +29,6 @@ bool IsFolder(const std::string& folder) { return folder.starts_with('/') && Dir
 
 } // namespace
 
-std::string StoredFolder(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 std::string OwnToolsFolder()
 {
     const std::string program = ProgramFolder();
@@ -70,7 +37,7 @@ std::string OwnToolsFolder()
     for (const char* tools : {SONVALE_INSTALLED_TOOLS, "../tools"}) {
         const std::string folder = JoinFolder(program, tools);
         if (DirectoryExists(folder))
-            return StoredFolder(FullFolderPath(folder));
+            return WithTrailingSeparator(FullFolderPath(folder));
     }
     return {};
 }
@@ -80,11 +47,11 @@ std::string MusicFolder()
     const char* music = std::getenv("XDG_MUSIC_DIR");
     for (const std::string& folder : {std::string(music ? music : ""), MusicFolderOfUserDirs()}) {
         if (IsFolder(folder))
-            return StoredFolder(folder);
+            return WithTrailingSeparator(folder);
     }
-    if (const std::string folder = HomeFolder() + "/Music"; DirectoryExists(folder))
-        return StoredFolder(folder);
-    return StoredFolder(HomeFolder());
+    if (const std::string folder = JoinFolder(HomeFolder(), "Music"); DirectoryExists(folder))
+        return WithTrailingSeparator(folder);
+    return WithTrailingSeparator(HomeFolder());
 }
 
 std::string ReadSetting(TRegistry& Reg, const std::string& name)

@@ -11,9 +11,6 @@ class TRegistry;
 // our own tools for "location" and "locenc", the user's music folder for "encdir", else empty.
 std::string ReadSetting(TRegistry& Reg, const std::string& name);
 
-// A folder as the settings keep it: with one trailing separator, which file names join onto.
-std::string StoredFolder(std::string folder);
-
 // The folder of the tools beside this program, with a trailing separator: libexec/sonvale of its
 // installation prefix for an installed copy, the build's tools folder for a built one (the
 // program and the tests alike sit one folder below the build's top); empty when neither is there.

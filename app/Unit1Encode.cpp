@@ -39,6 +39,7 @@ void TForm1::encodeClick(TObject*)
 void TForm1::EncodeBatch(const std::string& OutputFolder)
 {
     BatchCount = ListBox1->items().count();
+    // Joined as typed, without adding a "/": the stored tool folder brings its own.
     AppExec1->setExeName(Edit1->text() + "l3enc.exe");
     AppExec1->setExePath(Edit1->text());
     std::vector<std::string> kept;

@@ -1,6 +1,7 @@
 // Building the list from the file list: ADD, Delete and the enabling of the buttons.
 
 #include "app/Unit1.h"
+#include "platform/rtl/FolderPath.h"
 
 void TForm1::BitBtn1Click(TObject*)
 {
@@ -8,11 +9,7 @@ void TForm1::BitBtn1Click(TObject*)
     for (int i = 0; i < files.count(); ++i) {
         if (!FileListBox1->selected(i))
             continue;
-        std::string path = FileListBox1->directory();
-        if (path.back() != '/')
-            path += '/';
-        path += files[i];
-        ListBox1->items().Add(path);
+        ListBox1->items().Add(JoinFolder(FileListBox1->directory(), files[i]));
         play->setEnabled(true);
         encode->setEnabled(true);
         playmid->setEnabled(true);

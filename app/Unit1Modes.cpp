@@ -7,10 +7,9 @@
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/registry/Registry.h"
+#include "platform/rtl/FolderPath.h"
 #include "platform/rtl/InOutError.h"
 #include "platform/vcl/Application.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -19,11 +18,6 @@ std::string ReadOrReport(TRegistry& Reg, const char* name)
     std::string text;
     Application->RunHandler([&] { text = ReadSetting(Reg, name); });
     return text;
-}
-
-std::string ParentFolder(const std::string& folder)
-{
-    return folder.substr(0, std::max<size_t>(folder.find_last_of('/'), 1));
 }
 
 } // namespace
@@ -157,7 +151,7 @@ void TForm1::LeaveVanishedFolder()
         return;
     Application->ShowException(EInOutError(2));
     while (!DirectoryExists(folder))
-        folder = ParentFolder(folder);
+        folder = FolderOf(folder);
     Application->RunHandler([&] { DirectoryListBox1->setDirectory(folder); });
 }
 

@@ -29,6 +29,7 @@ void TForm1::playClick(TObject*)
 bool TForm1::HandListToPlayer()
 {
     BatchCount = ListBox1->items().count();
+    // Joined as typed, without adding a "/": the stored tool folder brings its own.
     TextFileWriter F(Edit1->text() + "list.m3u", AtomicFile::Link::Replace);
     for (int i = 0; i < BatchCount; ++i)
         F.WriteLine(ListBox1->items()[i]);
@@ -36,6 +37,7 @@ bool TForm1::HandListToPlayer()
     AppExec1->setExeName(Edit1->text() + "winplay3.exe");
     if (AppExec1->ExeParams().count() > 0)
         AppExec1->ExeParams().Delete(0);
+    // Not JoinFolder: the player's parameter keeps the doubled "/" after the stored folder's own.
     AppExec1->ExeParams().Add(PathArgument(Edit1->text() + "/list.m3u"));
     try {
         AppExec1->Execute();

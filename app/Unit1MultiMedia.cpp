@@ -3,16 +3,10 @@
 
 #include "app/Unit1.h"
 
+#include "platform/rtl/FolderPath.h"
 #include "platform/vcl/Application.h"
 
 #include <vector>
-
-namespace {
-
-// An item with no '/' is its own name.
-std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-} // namespace
 
 // Failed media open: each error is shown once, the player forgets the file, and the sequence
 // goes on with the next item, or becomes idle when none is left. The errors are shown after the
@@ -36,7 +30,7 @@ void OpenNextMedia(bool remove)
         Form.Player->setNotify(false);
         try {
             Form.Player->Open();
-            Form.playing->setCaption("Playing: " + NameOf(Form.Player->fileName()));
+            Form.playing->setCaption("Playing: " + FileNameOf(Form.Player->fileName()));
             break;
         } catch (const EMCIDeviceError& error) {
             failures.push_back(error);

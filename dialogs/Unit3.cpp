@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/registry/Registry.h"
+#include "platform/rtl/FolderPath.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Application.h"
 
@@ -121,10 +122,10 @@ void TForm3::Button1Click(TObject*)
 {
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    Reg.WriteString("encdir", StoredFolder(DirectoryListBox1->directory()));
+    Reg.WriteString("encdir", WithTrailingSeparator(DirectoryListBox1->directory()));
     Reg.WriteString("encpara", Edit1->text());
-    Reg.WriteString("location", StoredFolder(DirectoryListBox2->directory()));
-    Reg.WriteString("locenc", StoredFolder(DirectoryListBox3->directory()));
+    Reg.WriteString("location", WithTrailingSeparator(DirectoryListBox2->directory()));
+    Reg.WriteString("locenc", WithTrailingSeparator(DirectoryListBox3->directory()));
     Reg.CloseKey();
     Form1->ToolFoldersStored();
     Hide();

@@ -18,6 +18,7 @@ void TAppExec::setExePath(const std::string& exePath)
     if (exePath == exePath_)
         return;
     exePath_ = exePath;
+    // Not WithoutTrailingSeparator: only the one separator a stored folder ends in goes.
     if (!exePath_.empty() && exePath_.back() == '/' && exePath_ != "/")
         exePath_.pop_back();
 }

@@ -1,5 +1,7 @@
 #include "platform/mci/DeviceType.h"
 
+#include "platform/rtl/FolderPath.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -12,11 +14,10 @@ std::optional<TMciDeviceType> DeviceTypeOf(const std::string& fileName)
         {"avi", TMciDeviceType::avivideo}, {"mpg", TMciDeviceType::mpegvideo},
         {"mpeg", TMciDeviceType::mpegvideo}, {"mp3", TMciDeviceType::mpegvideo},
         {"mp2", TMciDeviceType::mpegvideo}};
-    const std::string name = fileName.substr(fileName.find_last_of('/') + 1);
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos)
+    const std::string dotted = ExtensionOf(fileName);
+    if (dotted.empty())
         return std::nullopt;
-    std::string extension = name.substr(dot + 1);
+    std::string extension = dotted.substr(1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     const auto found = byExtension.find(extension);

@@ -2,8 +2,9 @@
 
 #include "platform/mci/GstDevice.h"
 
+#include "platform/rtl/FolderPath.h"
+
 #include <dlfcn.h>
-#include <filesystem>
 
 namespace {
 TMediaDeviceFactory& Factory()
@@ -17,8 +18,7 @@ TMediaDeviceFactory& Factory()
 TOpenGstDevice* GstDevices()
 {
     static TOpenGstDevice* const open = [] {
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        void* module = dlopen((folder / SONVALE_GST_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* module = dlopen(JoinFolder(ProgramFolder(), SONVALE_GST_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module)
             throw EMciOpenError(TMciError::DecoderMissing, dlerror());
         const void* entry = dlsym(module, OpenGstDeviceSymbol);

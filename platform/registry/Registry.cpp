@@ -4,27 +4,12 @@
 #include "platform/registry/HiveLock.h"
 #include "platform/registry/RegText.h"
 #include "platform/rtl/FolderPath.h"
+#include "platform/rtl/UserFolders.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
-
-std::string ConfigHome()
-{
-    // The base directory rules ignore a relative path as they ignore an unset one.
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-        return config;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : "";
-    }
-    return std::string(home) + "/.config";
-}
 
 std::string FullKeyName(const std::string& key)
 {
@@ -169,7 +154,7 @@ void TRegistry::CloseKey()
     open_ = false;
 }
 
-std::string TRegistry::HivePath() { return ConfigHome() + "/sonvale/HKEY_LOCAL_MACHINE.reg"; }
+std::string TRegistry::HivePath() { return JoinFolder(ConfigFolder(), "sonvale/HKEY_LOCAL_MACHINE.reg"); }
 
 void TRegistry::CheckHive()
 {

@@ -33,6 +33,23 @@ std::string RandomLetters()
     return letters;
 }
 
+// Hands writeOnce (the bytes left, their count, how many are written) the rest of the bytes until
+// all are written, going on after an interruption; false, with errno set, on an error.
+template <typename WriteOnce>
+bool WriteWhole(const void* bytes, size_t count, WriteOnce writeOnce)
+{
+    const char* const first = static_cast<const char*>(bytes);
+    for (size_t done = 0; done < count;) {
+        const ssize_t written = writeOnce(first + done, count - done, done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
 // Tries make on fresh names that start with prefix until one is not taken. Empty, with errno
 // set, when none could be made.
 template <typename Make>
@@ -121,31 +138,17 @@ std::string AtomicFile::TemporaryPrefix(const std::string& target)
 
 void AtomicFile::Write(const void* bytes, size_t count)
 {
-    const char* next = static_cast<const char*>(bytes);
-    while (count > 0) {
-        const ssize_t written = ReplaceSystemCalls().write(fd_, next, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            Fail();
-        next += written;
-        count -= static_cast<size_t>(written);
-    }
+    if (!WriteWhole(bytes, count,
+                    [this](const char* next, size_t left, size_t) { return ReplaceSystemCalls().write(fd_, next, left); }))
+        Fail();
 }
 
 void AtomicFile::WriteAt(off_t offset, const void* bytes, size_t count)
 {
-    const char* next = static_cast<const char*>(bytes);
-    while (count > 0) {
-        const ssize_t written = pwrite(fd_, next, count, offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            Fail();
-        next += written;
-        offset += written;
-        count -= static_cast<size_t>(written);
-    }
+    if (!WriteWhole(bytes, count, [this, offset](const char* next, size_t left, size_t done) {
+            return pwrite(fd_, next, left, offset + static_cast<off_t>(done));
+        }))
+        Fail();
 }
 
 void AtomicFile::Commit()

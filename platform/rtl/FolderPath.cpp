@@ -2,7 +2,18 @@
 
 #include "platform/rtl/CurrentFolder.h"
 
+#include <climits>
 #include <filesystem>
+#include <unistd.h>
+
+std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<size_t>(length) == sizeof path)
+        return {};
+    return FolderOf(std::string(path, static_cast<size_t>(length)));
+}
 
 std::string FullFolderPath(const std::string& folder)
 {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+// The folder that holds the running program; empty when it cannot be read.
+std::string ProgramFolder();
 // A folder given in any form (relative, with "." or "..", trailing "/") as a full path.
 std::string FullFolderPath(const std::string& folder);
 // "/" followed by the name of each folder on the way down: "/home/u" gives "/", "home", "u".

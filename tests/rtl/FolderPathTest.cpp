@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 namespace {
 
 struct PathCase {
@@ -43,6 +46,13 @@ TEST(FolderPathTest, TheSeparatorIsAddedOrTakenOnlyWhereNeeded)
     EXPECT_EQ(WithoutTrailingSeparator("/opt/wp3//"), "/opt/wp3");
     EXPECT_EQ(WithoutTrailingSeparator("/"), "/");
     EXPECT_EQ(WithoutTrailingSeparator("//"), "/");
+}
+
+TEST(FolderPathTest, TheProgramFolderHoldsTheRunningProgram)
+{
+    const std::string folder = ProgramFolder();
+    EXPECT_TRUE(folder.starts_with('/') && !folder.ends_with('/')) << folder;
+    EXPECT_TRUE(std::filesystem::is_regular_file(JoinFolder(folder, program_invocation_short_name))) << folder;
 }
 
 } // namespace

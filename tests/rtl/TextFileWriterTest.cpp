@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-mode_t Permissions(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 class TextFileWriterTest : public testing::Test {
 protected:
     TempDir folder;

@@ -7,6 +7,7 @@
 #include "dialogs/Unit2.h"
 #include "dialogs/Unit3.h"
 #include "platform/registry/Registry.h"
+#include "platform/rtl/FolderPath.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestApplication.h"
 
@@ -74,8 +75,7 @@ protected:
     // build's tests folder, as the program sits in its app folder.
     static std::string BuiltToolsFolder()
     {
-        const auto tests = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        return std::filesystem::canonical(tests / "../tools").string() + "/";
+        return WithTrailingSeparator(std::filesystem::canonical(JoinFolder(ProgramFolder(), "../tools")).string());
     }
 
     // Stored empty, the tool folders are known to be none: the program's own tools are not used.

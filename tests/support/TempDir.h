@@ -2,6 +2,7 @@
 // A folder made for one test and removed with everything in it afterwards.
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 class TempDir {
@@ -27,3 +28,5 @@ std::string ReadFile(const std::string& path);
 void WriteFileOver(const std::string& path, const std::string& bytes);
 // The names in a folder, sorted: to show what was left behind.
 std::vector<std::string> FolderNames(const std::string& folder);
+// A file's permission bits; 0 when it is not there.
+mode_t Permissions(const std::string& path);

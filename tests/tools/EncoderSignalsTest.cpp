@@ -1,6 +1,7 @@
 // l3enc.exe meeting signals: every signal that asks it to end cancels the run as the Cancel
 // button does, on one thread or on several, and leaves nothing in the output folder but what
-// was there; a closed pipe or a file size signal does not end it.
+// was there; kill -9, which it cannot catch, leaves nothing either, since the output is written
+// into an unnamed file; a closed pipe or a file size signal does not end it.
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-// Kill -9 is left out: the output file's hidden temporary name is still left by it.
 struct SignalCase {
     std::string name;
     int signal;
     std::string threads;
+    bool caught = true; // false: the run dies by the signal, with no cancel status or message
 };
 
 void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
@@ -39,7 +40,7 @@ protected:
 
 std::unique_ptr<TempDir> EncoderSignal::inputs;
 
-TEST_P(EncoderSignal, CancelsTheRunAndLeavesOnlyWhatWasThere)
+TEST_P(EncoderSignal, EndsTheRunAndLeavesOnlyWhatWasThere)
 {
     const SignalCase& signal = GetParam();
     TempDir folder;
@@ -49,10 +50,15 @@ TEST_P(EncoderSignal, CancelsTheRunAndLeavesOnlyWhatWasThere)
     ASSERT_TRUE(run.WaitForError(" %")) << run.error();
     ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), signal.signal), 0);
 
-    EXPECT_EQ(run.Finish(), 1) << run.error();
-    EXPECT_NE(run.error().find("\nl3enc.exe: cancelled, no output written: " + folder / "out.mp3" + "\n"),
-              std::string::npos)
-        << run.error();
+    if (signal.caught) {
+        EXPECT_EQ(run.Finish(), 1) << run.error();
+        EXPECT_NE(run.error().find("\nl3enc.exe: cancelled, no output written: " + folder / "out.mp3" + "\n"),
+                  std::string::npos)
+            << run.error();
+    } else {
+        EXPECT_EQ(run.Finish(), -1) << run.error();
+        EXPECT_TRUE(run.KilledBySignal()) << run.error();
+    }
     EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"out.mp3"});
     EXPECT_EQ(ReadFile(folder / "out.mp3"), "an existing file");
 }
@@ -63,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"HangUp", SIGHUP, "1"}, SignalCase{"Quit", SIGQUIT, "1"},
                     SignalCase{"User1", SIGUSR1, "1"}, SignalCase{"User2", SIGUSR2, "1"},
                     SignalCase{"Alarm", SIGALRM, "1"}, SignalCase{"TerminateAllThreadsBusy", SIGTERM, "4"},
-                    SignalCase{"QuitAllThreadsBusy", SIGQUIT, "4"}),
+                    SignalCase{"QuitAllThreadsBusy", SIGQUIT, "4"}, SignalCase{"Kill", SIGKILL, "1", false},
+                    SignalCase{"KillAllThreadsBusy", SIGKILL, "4", false}),
     [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
 
 TEST(EncoderSignals, ClosedPipeOnItsProgressLineDoesNotEndTheRun)

@@ -33,8 +33,7 @@ public:
         daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                       QStringLiteral("--print-address")});
         daemon_.waitForStarted(10000);
-        for (QDeadlineTimer deadline(10000); !daemon_.canReadLine() && !deadline.hasExpired();)
-            daemon_.waitForReadyRead(100);
+        EXPECT_TRUE(Eventually([&] { return daemon_.canReadLine(); }, std::chrono::seconds(10), "the bus daemon's address"));
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
         connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, address_));
     }

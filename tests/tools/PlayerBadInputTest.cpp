@@ -6,13 +6,13 @@
 // list and ends with status 1.
 
 #include "tests/mci/MediaFiles.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XServer.h"
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
 
-#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -193,14 +193,16 @@ protected:
     // comes before the window is ready is not seen. Whether any window was shown, in 30 s.
     bool CloseWindows(ToolRun& run)
     {
-        const QDeadlineTimer deadline(30000);
         bool shown = false;
-        do {
-            for (uint32_t window : x.ShownWindows()) {
-                x.Close(window);
-                shown = true;
-            }
-        } while (!run.Ended(200) && !deadline.hasExpired());
+        EXPECT_TRUE(Eventually(
+            [&] {
+                for (uint32_t window : x.ShownWindows()) {
+                    x.Close(window);
+                    shown = true;
+                }
+                return run.Ended(200);
+            },
+            std::chrono::seconds(30), "the player's end once its windows are closed"));
         return shown;
     }
 

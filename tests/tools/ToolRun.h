@@ -15,8 +15,13 @@ public:
             const std::vector<std::string>& environment = {}, std::function<void()> inChild = {});
     ~ToolRun();
 
-    // Waits, at most 60 s, for the end; the exit code, or -1 when it did not end.
+    // Waits, at most 60 s, for the end; the exit code, or -1 when it did not end or died by a signal.
     int Finish();
+    // After Finish: whether the run ended by a signal rather than by exiting.
+    bool KilledBySignal() const
+    {
+        return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::CrashExit;
+    }
     // Waits at most the time given for the end; whether it came.
     bool Ended(int milliseconds)
     {

@@ -2,6 +2,7 @@
 // small window where there is a display, on its terminal otherwise. Its exit status names the
 // reason a run failed (EncodeError.h), said also in one line on standard error.
 
+#include "platform/rtl/FolderPath.h"
 #include "sonvale/Version.h"
 #include "tools/l3enc/CancelSignals.h"
 #include "tools/l3enc/EncodeError.h"
@@ -49,8 +50,6 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
     return application;
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
 int Encode(const std::string& input, const std::string& output, const EncoderSettings& settings, int& argc,
            char** argv)
 {
@@ -61,8 +60,8 @@ int Encode(const std::string& input, const std::string& output, const EncoderSet
         for (const std::string& warning : lameWarnings)
             Say("warning: " + warning);
         const std::unique_ptr<QApplication> display = OpenDisplay(argc, argv);
-        const bool finished = display ? ProgressWindow(*encoding, QString::fromStdString(NameOf(input))).Run()
-                                      : RunOnTerminal(*encoding, NameOf(input));
+        const bool finished = display ? ProgressWindow(*encoding, QString::fromStdString(FileNameOf(input))).Run()
+                                      : RunOnTerminal(*encoding, FileNameOf(input));
         if (!finished) {
             Say("cancelled, no output written: " + output);
             return static_cast<int>(ExitCode::Cancelled);

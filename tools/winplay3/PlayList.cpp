@@ -1,5 +1,6 @@
 #include "tools/winplay3/PlayList.h"
 
+#include "platform/rtl/FolderPath.h"
 #include "platform/rtl/ListFile.h"
 
 std::vector<std::string> ReadListFile(const std::string& path)
@@ -39,8 +40,7 @@ std::string PlayList::title(int index) const
     const Tags& tags = entries_[index].tags;
     if (!tags.title.empty())
         return tags.artist.empty() ? tags.title : tags.artist + " \u2013 " + tags.title;
-    const std::string& path = entries_[index].path;
-    return path.substr(path.find_last_of('/') + 1);
+    return FileNameOf(entries_[index].path);
 }
 
 int PlayList::NextPlayable(int index) const

@@ -1,5 +1,7 @@
 #include "tools/winplay3/TagReader.h"
 
+#include "platform/rtl/FolderPath.h"
+
 #include <gst/pbutils/pbutils.h>
 
 #include <strings.h>
@@ -27,9 +29,8 @@ bool WorthReading(const std::string& path)
     struct stat status {};
     if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    const size_t dot = path.find_last_of('.');
-    const std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
-    for (const char* midi : {"mid", "midi", "rmi"})
+    const std::string extension = ExtensionOf(path);
+    for (const char* midi : {".mid", ".midi", ".rmi"})
         if (strcasecmp(extension.c_str(), midi) == 0)
             return false;
     return true;
