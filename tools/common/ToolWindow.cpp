@@ -2,12 +2,15 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QIcon>
 #include <QWidget>
 
 namespace {
 
 const char* const ToolWindowProperty = "sonvaleToolWindow";
+
+QIcon ToolIcon() { return QIcon(QStringLiteral(":/icons/sonvale.png")); }
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
@@ -22,5 +25,7 @@ void ShowAsToolWindow(QWidget* window)
 {
     [[maybe_unused]] static const bool installed = (QAccessible::installFactory(Factory), true);
     window->setProperty(ToolWindowProperty, true);
-    window->setWindowIcon(QIcon(QStringLiteral(":/icons/sonvale.png")));
+    window->setWindowIcon(ToolIcon());
 }
+
+void UseToolIcon() { QApplication::setWindowIcon(ToolIcon()); }

@@ -7,3 +7,5 @@ class QWidget;
 // The first thing the window's constructor does: a screen reader may ask for the window's role
 // as soon as its title or children change.
 void ShowAsToolWindow(QWidget* window);
+// The program's icon on every window the tool shows, a message box before its window included.
+void UseToolIcon();

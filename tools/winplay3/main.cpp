@@ -4,6 +4,7 @@
 // after the last entry. The command line is read before any display is opened, so --help and
 // --version answer on a terminal without one.
 
+#include "tools/common/ToolWindow.h"
 #include "tools/winplay3/Mpris.h"
 #include "tools/winplay3/PlayList.h"
 #include "tools/winplay3/PlayerWindow.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
         return *status;
     const std::string& listFile = std::get<std::string>(commandLine);
     QApplication application(argc, argv);
+    UseToolIcon();
     const bool quitAtEnd = std::getenv("SONVALE_PLAYER_QUIT_AT_END") != nullptr;
     try {
         PlayerWindow window(PlayList(ReadListFile(listFile)), quitAtEnd);
