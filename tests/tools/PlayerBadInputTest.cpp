@@ -62,17 +62,6 @@ std::vector<Entry> BadEntries()
     return entries;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string ListOf(const TempDir& folder, const std::vector<Entry>& entries)
 {
     std::string list;

@@ -24,17 +24,6 @@ protected:
         folder.WriteFile("junk.mp3", "not a sound\n");
     }
 
-    std::vector<std::string> Lines(const std::string& text)
-    {
-        std::vector<std::string> lines;
-        for (size_t start = 0; start < text.size();) {
-            const size_t end = std::min(text.find('\n', start), text.size());
-            lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        return lines;
-    }
-
     TempDir folder;
 };
 

@@ -2,6 +2,8 @@
 
 #include "tests/support/Eventually.h"
 
+#include <algorithm>
+
 std::string ToolPath(const std::string& tool) { return std::string(SONVALE_TOOLS_DIR) + "/" + tool; }
 
 ToolRun::ToolRun(const std::string& tool, const std::vector<std::string>& arguments,
@@ -77,4 +79,15 @@ const std::string& ToolRun::error()
 {
     Collect();
     return error_;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }

@@ -44,3 +44,6 @@ private:
 };
 
 std::string ToolPath(const std::string& tool);
+
+// A tool's output as its lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
