@@ -4,6 +4,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SonvaleFixture.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QTest>
 #include <climits>
@@ -137,9 +138,16 @@ protected:
         Store("location", "/");
         Start();
         const auto boxes = MessageBoxes();
-        return boxes.size() == 1 && boxes[0].icon == TMessageIcon::Error && boxes[0].text == text && Form3 &&
-               AboutBox && Form1->ToolLocated &&
-               Form1->SaveDialog1->filter() == "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*";
+        const bool started = boxes.size() == 1 && boxes[0].icon == TMessageIcon::Error && boxes[0].text == text &&
+                             Form3 && AboutBox && Form1->ToolLocated &&
+                             Form1->SaveDialog1->filter() == "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*";
+        // The child's exit status says only that it failed; this says what it met.
+        if (!started) {
+            for (const auto& box : boxes)
+                std::fprintf(stderr, "error box: %s\n", box.text.c_str());
+            std::fprintf(stderr, "tool located: %d\n", Form1->ToolLocated ? 1 : 0);
+        }
+        return started;
     }
 };
 
@@ -171,7 +179,12 @@ TEST_F(UnlistableStartFolderTest, TheNextFolderIsListedWithTheMp3Mask)
             return false;
         TFileListBox* files = Form1->FileListBox1;
         const bool emptyWithTheMask = files->mask() == "*.mp3" && files->items().count() == 0;
+        if (!emptyWithTheMask)
+            std::fprintf(stderr, "in the start folder: mask %s, %d files\n", files->mask().c_str(),
+                         files->items().count());
         Form1->DirectoryListBox1->setDirectory(music);
+        if (files->items().count() != 1 || files->items()[0] != "a.mp3")
+            std::fprintf(stderr, "in %s: %d files\n", music.c_str(), files->items().count());
         return emptyWithTheMask && files->items().count() == 1 && files->items()[0] == "a.mp3";
     }));
 }
