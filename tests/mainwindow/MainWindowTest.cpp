@@ -4,10 +4,10 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SonvaleFixture.h"
 
-#include <cstdio>
 #include <QApplication>
 #include <QTest>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
