@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <grp.h>
 #include <sys/wait.h>
@@ -48,6 +49,8 @@ inline int WaitForChild(pid_t child, std::chrono::milliseconds limit = std::chro
 inline bool ChildPassed(pid_t child)
 {
     const int status = WaitForChild(child);
+    if (status != -1 && WIFSIGNALED(status))
+        std::fprintf(stderr, "the child process died by signal %d\n", WTERMSIG(status));
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
