@@ -14,7 +14,13 @@ struct Connection {
     {
         root = xcb_connection_has_error(xcb) ? 0 : xcb_setup_roots_iterator(xcb_get_setup(xcb)).data->root;
     }
-    ~Connection() { xcb_disconnect(xcb); }
+    // The server may drop what a client sent just before it hung up, such as a close request, so
+    // every connection waits for one reply, which the server sends only after all it was sent.
+    ~Connection()
+    {
+        free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+        xcb_disconnect(xcb);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
