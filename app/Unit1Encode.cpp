@@ -10,19 +10,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/vcl/Application.h"
 
-namespace {
-
-// A count as a reader takes it in: 2,000.
-std::string Counted(size_t count)
-{
-    std::string digits = std::to_string(count);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
-} // namespace
-
 void TForm1::encodeClick(TObject*)
 {
     TRegistry Reg;
@@ -44,6 +31,19 @@ void TForm1::encodeClick(TObject*)
     BitBtn3->setEnabled(false);
     Show();
 }
+
+namespace {
+
+// A count as a reader takes it in: 2,000.
+std::string Counted(size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+} // namespace
 
 // Whole batches: every item is taken, whatever it reads. Nothing dropped on failure: an item
 // that was not encoded (its encoder could not start or failed, or it has no free output name)
