@@ -32,6 +32,19 @@ void TForm1::encodeClick(TObject*)
     Show();
 }
 
+namespace {
+
+// A count as a reader takes it in: 2,000.
+std::string Counted(size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+} // namespace
+
 // Whole batches: every item is taken, whatever it reads. Nothing dropped on failure: an item
 // that was not encoded (its encoder could not start or failed, or it has no free output name)
 // stays in the list, and one message after the batch says why for each. Cancel stops the batch:
@@ -43,7 +56,7 @@ void TForm1::EncodeBatch(const std::string& OutputFolder)
     AppExec1->setExeName(Edit1->text() + "l3enc.exe");
     AppExec1->setExePath(Edit1->text());
     std::vector<std::string> kept;
-    std::string notEncoded;
+    std::vector<std::string> notEncoded;
     bool cancelled = false;
     for (int i = 0; i < BatchCount; ++i) {
         const std::string& InputPath = ListBox1->items()[i];
@@ -53,11 +66,13 @@ void TForm1::EncodeBatch(const std::string& OutputFolder)
             continue;
         cancelled = cancelled || outcome.cancelled;
         kept.push_back(InputPath);
-        notEncoded += "\n" + InputPath + ": " + outcome.reason;
+        notEncoded.push_back(InputPath + ": " + outcome.reason);
     }
     ListBox1->items().Assign(kept); // the items encoded leave the list, in one change
     if (!notEncoded.empty())
-        Application->ShowMessage("Not encoded:" + notEncoded);
+        Application->ShowMessage(TListedMessage{
+            "Not encoded:", "Not encoded: " + Counted(kept.size()) + " of " + Counted(BatchCount) + " items.",
+            notEncoded});
 }
 
 TForm1::TEncodeOutcome TForm1::EncodeItem(const std::string& InputPath, const std::string& OutputFolder)

@@ -19,12 +19,9 @@ void TForm1::BitBtn1Click(TObject*)
 
 void TForm1::BitBtn3Click(TObject*)
 {
-    for (int i = ListBox1->items().count() - 1; i >= 0; --i) {
-        if (!ListBox1->selected(i))
-            continue;
-        ListBox1->items().Delete(i);
+    // Every selected item goes, in one change to the list however long it is.
+    if (ListBox1->DeleteSelected() > 0)
         BitBtn3->setEnabled(false);
-    }
     if (ListBox1->items().count() == 0) {
         play->setEnabled(false);
         encode->setEnabled(false);

@@ -1,9 +1,10 @@
 // The list at scale, as a user waits for it: each action on the shown main window is timed until
 // the window's view has taken the change (the loop run, the view laid out and drawn). A list file
 // of a million lines loaded into a program just started (cold) and into one that has loaded it
-// before (warm), saved, a file list of 100,000 files, ADD of 100,000 files and a mode switch that
-// empties a million items. Each figure that has one stands beside a floor, the same work done
-// with plain buffered I/O and the C library, measured in the same run; the medians of 10 runs
+// before (warm), saved, a file list of 100,000 files, ADD of 100,000 files, Delete of 52,000 of
+// 100,000 items and a mode switch that empties a million items. Each figure that has one stands
+// beside a floor, the same work done the plainest way (plain buffered I/O and the C library, or
+// the list given its result in one change), measured in the same run; the medians of 10 runs
 // and their ratios are printed at the end.
 
 #include "app/StartUp.h"
@@ -103,10 +104,10 @@ const TempDir& AddFolder()
     return folder;
 }
 
-std::vector<std::string> ListItems()
+std::vector<std::string> ListItems(int count = ListLines)
 {
     std::vector<std::string> lines;
-    for (int i = 0; i < ListLines; ++i)
+    for (int i = 0; i < count; ++i)
         lines.push_back("/home/user/Music/track " + std::to_string(i) + ".mp3");
     return lines;
 }
@@ -269,6 +270,47 @@ void AddSelectedFiles(benchmark::State& state)
     state.counters["added"] = Form1->ListBox1->items().count();
 }
 
+constexpr int DeleteFrom = 24'000;
+constexpr int DeleteCount = 52'000;
+
+// Delete with 52,000 of 100,000 items selected (one Shift+click range), until the list is drawn.
+void DeleteSelectedItems(benchmark::State& state)
+{
+    Program program;
+    const std::vector<std::string> lines = ListItems(FolderFiles);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillList(lines);
+        Form1->ListBox1->ClickItem(DeleteFrom);
+        Form1->ListBox1->ClickItem(DeleteFrom + DeleteCount - 1, ssShift);
+        Program::UntilShown();
+        state.ResumeTiming();
+        Form1->BitBtn3->Click();
+        Program::UntilShown();
+    }
+    if (Form1->ListBox1->items().count() != FolderFiles - DeleteCount)
+        state.SkipWithError("Delete did not remove the selection");
+}
+
+// The same list left, given to the list in one change.
+void DeleteSelectedItemsFloor(benchmark::State& state)
+{
+    Program program;
+    const std::vector<std::string> lines = ListItems(FolderFiles);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillList(lines);
+        std::vector<std::string> left(lines.begin(), lines.begin() + DeleteFrom);
+        left.insert(left.end(), lines.begin() + DeleteFrom + DeleteCount, lines.end());
+        Form1->ListBox1->ClickItem(DeleteFrom);
+        Form1->ListBox1->ClickItem(DeleteFrom + DeleteCount - 1, ssShift);
+        Program::UntilShown();
+        state.ResumeTiming();
+        Form1->ListBox1->items().Assign(std::move(left));
+        Program::UntilShown();
+    }
+}
+
 void SwitchModeWithAMillionItems(benchmark::State& state)
 {
     Program program;
@@ -303,7 +345,7 @@ public:
             {"LoadListFileCold", "LoadListFileFloor"}, {"LoadListFileWarm", "LoadListFileFloor"},
             {"SaveListFile", "SaveListFileFloor"},     {"ReadBigFolder", "ReadBigFolderFloor"},
             {"ChangeMaskInBigFolder", nullptr},        {"AddSelectedFiles", nullptr},
-            {"SwitchModeWithAMillionItems", nullptr},
+            {"DeleteSelectedItems", "DeleteSelectedItemsFloor"}, {"SwitchModeWithAMillionItems", nullptr},
         };
         for (const auto& [figure, floor] : figures) {
             std::printf("  %-28s %8.1f", figure, medians_[figure]);
@@ -331,6 +373,8 @@ LIST_BENCHMARK(ReadBigFolder);
 LIST_BENCHMARK(ReadBigFolderFloor);
 LIST_BENCHMARK(ChangeMaskInBigFolder);
 LIST_BENCHMARK(AddSelectedFiles);
+LIST_BENCHMARK(DeleteSelectedItems);
+LIST_BENCHMARK(DeleteSelectedItemsFloor);
 LIST_BENCHMARK(SwitchModeWithAMillionItems);
 
 int main(int argc, char** argv)

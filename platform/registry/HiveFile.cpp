@@ -117,15 +117,15 @@ HiveContents ReadHiveFile(const std::string& path)
     return contents;
 }
 
-bool ReplaceHiveFile(const std::string& file, const std::string& bytes)
+int ReplaceHiveFile(const std::string& file, const std::string& bytes)
 {
     try {
         AtomicFile hive(file);
         hive.Write(bytes.data(), bytes.size());
         hive.Commit();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
+        return 0;
+    } catch (const std::system_error& error) {
+        return error.code().value();
     }
 }
 

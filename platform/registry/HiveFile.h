@@ -19,7 +19,8 @@ struct HiveContents {
 
 // Reads only a regular file, without blocking on a FIFO and without reading past MaxHiveSize.
 HiveContents ReadHiveFile(const std::string& path);
-// Replaces the hive's file, keeping its mode. Call under the hive's lock.
-bool ReplaceHiveFile(const std::string& file, const std::string& bytes);
+// Replaces the hive's file, keeping its mode. Call under the hive's lock. 0, or the errno value
+// of the call that failed.
+int ReplaceHiveFile(const std::string& file, const std::string& bytes);
 // Removes the temporary files of writers that died before their rename. Call under the lock.
 void RemoveStaleTemporaries(const std::string& file);

@@ -17,7 +17,10 @@ public:
     HiveLock& operator=(const HiveLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
+    // Why the lock is not held: the errno value of the call that failed; 0 when it is held.
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
 };

@@ -6,6 +6,8 @@
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/UserFolders.h"
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -45,32 +47,57 @@ std::optional<RegFile> Parsed(const HiveContents& contents)
     return hive.text ? ParseRegText(*hive.text) : std::nullopt;
 }
 
-bool MakeHiveFolder(const std::string& path)
+// The outcome of a change to the hive: done, or not, and then why where the system said why
+// ("<file>: <reason>"); a hive whose text is at fault, or a key gone, gives no reason.
+struct HiveChange {
+    bool done = false;
+    std::string problem;
+};
+
+HiveChange Failed(const std::string& file, const std::string& reason) { return {false, file + ": " + reason}; }
+
+// The system's text for an errno value, as words inside a sentence: "permission denied".
+std::string InWords(std::string reason)
+{
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
+}
+
+std::string ReasonOf(int error) { return InWords(std::strerror(error)); }
+
+int MakeHiveFolder(const std::string& path)
 {
     std::error_code error;
     std::filesystem::create_directories(FolderOf(path), error);
-    return !error;
+    return error.value();
 }
 
 // Applies the change to the hive as it is now, under the writers' lock, and stores the result.
 // A missing hive counts as an empty one when mayCreate; one that cannot be read stays as it is.
-bool ChangeHive(const std::function<bool(RegFile&)>& change, bool mayCreate)
+HiveChange ChangeHive(const std::function<bool(RegFile&)>& change, bool mayCreate)
 {
     const std::string path = TRegistry::HivePath();
-    if (!MakeHiveFolder(path))
-        return false;
+    if (const int error = MakeHiveFolder(path))
+        return Failed(path, ReasonOf(error));
     const HiveLock lock(path, HiveLock::Take::Waiting);
     if (!lock.held())
-        return false;
+        return Failed(path, ReasonOf(lock.error()));
     const HiveContents contents = ReadHiveFile(path);
     RemoveStaleTemporaries(contents.file);
+    if (contents.state == HiveContents::State::Unreadable)
+        return Failed(contents.file, InWords(contents.problem));
     std::optional<RegFile> hive = Parsed(contents);
     if (contents.state == HiveContents::State::Missing && mayCreate)
         hive = RegFile();
     if (!hive || !change(*hive))
-        return false;
+        return {};
     const std::string text = FormatRegText(*hive);
-    return text == contents.bytes || ReplaceHiveFile(contents.file, text);
+    if (text == contents.bytes)
+        return {true, {}};
+    if (const int error = ReplaceHiveFile(contents.file, text))
+        return Failed(contents.file, ReasonOf(error));
+    return {true, {}};
 }
 
 // The temporary files of a writer that died go at the next access, unless one is writing now.
@@ -81,12 +108,12 @@ void RemoveStaleTemporariesWhenIdle(const std::string& file)
         RemoveStaleTemporaries(file);
 }
 
-bool CreateKey(const std::string& keyName)
+HiveChange CreateKey(const std::string& keyName)
 {
     return ChangeHive([&](RegFile& hive) { hive.AddKey(keyName); return true; }, true);
 }
 
-bool StoreValue(const std::string& keyName, RegValue value)
+HiveChange StoreValue(const std::string& keyName, RegValue value)
 {
     return ChangeHive([&](RegFile& hive) {
         RegKey* key = hive.FindKey(keyName);
@@ -112,8 +139,12 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate)
     const std::optional<RegLookup> found = LookUp(contents, keyName, std::nullopt);
     if (found)
         RemoveStaleTemporariesWhenIdle(contents.file);
-    const bool creatable = found || contents.state == HiveContents::State::Missing;
-    open_ = (found && found->keyFound) || (canCreate && creatable && CreateKey(keyName));
+    open_ = found && found->keyFound;
+    if (!open_ && canCreate && (found || contents.state == HiveContents::State::Missing)) {
+        const HiveChange created = CreateKey(keyName);
+        open_ = created.done;
+        problem_ = created.problem;
+    }
     if (open_)
         key_ = keyName;
     return open_;
@@ -142,16 +173,22 @@ bool TRegistry::ValueExists(const std::string& name)
     return found && found->value;
 }
 
+// The message says which file and why, where the system said why.
 void TRegistry::WriteString(const std::string& name, const std::string& value)
 {
-    if (!open_ || !FitsQuotedForm(name) || !StoreValue(key_, RegValue{name, RegString, value}))
-        throw ERegistryException("Failed to set data for '" + name + "'");
+    HiveChange stored{false, problem_};
+    if (open_ && FitsQuotedForm(name))
+        stored = StoreValue(key_, RegValue{name, RegString, value});
+    if (!stored.done)
+        throw ERegistryException("Failed to set data for '" + name + "'" +
+                                 (stored.problem.empty() ? "" : ".\n" + stored.problem));
 }
 
 void TRegistry::CloseKey()
 {
     key_.clear();
     open_ = false;
+    problem_.clear();
 }
 
 std::string TRegistry::HivePath() { return JoinFolder(ConfigFolder(), "sonvale/HKEY_LOCAL_MACHINE.reg"); }

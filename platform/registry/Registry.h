@@ -34,7 +34,8 @@ public:
     std::string ReadString(const std::string& name);
     // Whether the key holds the value, of any type; false when the key is not open.
     bool ValueExists(const std::string& name);
-    // Creates or replaces the value as a string; raises "Failed to set data for '%s'".
+    // Creates or replaces the value as a string; raises "Failed to set data for '%s'", followed,
+    // where the system said why, by a line with the file and the reason ("...: permission denied").
     void WriteString(const std::string& name, const std::string& value);
     void CloseKey();
 
@@ -46,4 +47,5 @@ public:
 private:
     std::string key_;
     bool open_ = false;
+    std::string problem_; // why the key could not be made, for the error of a write
 };

@@ -3,6 +3,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/ListedMessageBox.h"
 
 #include <QApplication>
 #include <QFont>
@@ -104,10 +105,26 @@ void TApplication::ShowException(const std::exception& error)
 
 void TApplication::ShowMessage(const std::string& text) { MessageBox(TMessageIcon::None, text); }
 
+void TApplication::ShowMessage(const TListedMessage& message)
+{
+    // As many lines as a box of the smallest screens shows whole, with room to spare.
+    constexpr size_t LinesShownWhole = 15;
+    if (message.lines.size() <= LinesShownWhole) {
+        std::string text = message.heading;
+        for (const std::string& line : message.lines)
+            text += "\n" + line;
+        ShowMessage(text);
+    } else if (recordMessageBoxes_) {
+        messageBoxes_.push_back({TMessageIcon::None, title_, message.summary, message.lines});
+    } else {
+        ShowListedMessageBox(title_, message.summary, message.lines);
+    }
+}
+
 void TApplication::MessageBox(TMessageIcon icon, const std::string& text)
 {
     if (recordMessageBoxes_) {
-        messageBoxes_.push_back({icon, title_, text});
+        messageBoxes_.push_back({icon, title_, text, {}});
         return;
     }
     QMessageBox box(icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,

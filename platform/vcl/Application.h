@@ -20,6 +20,16 @@ struct TMessageBoxRecord {
     TMessageIcon icon;
     std::string caption;
     std::string text;
+    std::vector<std::string> details; // the lines of the part that scrolls, if the box has one
+};
+
+// A message that lists things, such as the items a batch left. While the lines are few it reads
+// as the heading followed by the lines, one a line; past that, the summary stands above a part
+// that scrolls and holds the lines, so that the box never grows past the screen.
+struct TListedMessage {
+    std::string heading;
+    std::string summary;
+    std::vector<std::string> lines;
 };
 
 class TApplication : public TComponent {
@@ -56,6 +66,7 @@ public:
     void ShowException(const std::exception& error);
     // The plain message dialog: the text, OK, no icon, the title as caption.
     void ShowMessage(const std::string& text);
+    void ShowMessage(const TListedMessage& message);
 
     // Posts a message to be handled by the loop, before any timer tick that is due. Any thread
     // may post; the message runs on the loop's thread.

@@ -9,7 +9,9 @@
 #include <QListView>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,34 @@ Qt::KeyboardModifiers Modifiers(TShiftState shift)
     return modifiers;
 }
 
+// The rows the selection holds, marked by index.
+std::vector<bool> SelectedRows(const QItemSelectionModel& selection, int rows)
+{
+    std::vector<bool> marked(static_cast<size_t>(rows));
+    for (const QItemSelectionRange& range : selection.selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            marked[static_cast<size_t>(row)] = true;
+    }
+    return marked;
+}
+
+// Where the focus goes when the marked rows go: it stays on a row that stays; from a row that
+// goes it passes to the nearest row above that stays, or else to the first that stays. The
+// row is counted in the list left; -1 for none.
+int FocusAfterRemoving(int current, const std::vector<bool>& marked)
+{
+    if (current < 0)
+        return -1;
+    int target = current;
+    while (target >= 0 && marked[static_cast<size_t>(target)])
+        --target;
+    if (target < 0)
+        target = static_cast<int>(std::find(marked.begin(), marked.end(), false) - marked.begin());
+    if (target == static_cast<int>(marked.size()))
+        return -1;
+    return target - static_cast<int>(std::count(marked.begin(), marked.begin() + target, true));
+}
+
 } // namespace
 
 auto TCustomListBox::view() const { return static_cast<QListView*>(widget()); }
@@ -132,6 +162,18 @@ int TCustomListBox::itemIndex() const
     if (current.isValid())
         return current.row();
     return items_->count() > 0 ? 0 : -1;
+}
+
+int TCustomListBox::DeleteSelected()
+{
+    items_->AnnounceAddedRows();
+    QItemSelectionModel* selection = view()->selectionModel();
+    const std::vector<bool> marked = SelectedRows(*selection, items_->count());
+    const int focus = FocusAfterRemoving(view()->currentIndex().row(), marked);
+    const int removed = items_->DeleteMarked(marked);
+    if (focus >= 0)
+        selection->setCurrentIndex(items_->model()->index(focus), QItemSelectionModel::NoUpdate);
+    return removed;
 }
 
 void TCustomListBox::setItemHeight(int height)

@@ -16,6 +16,10 @@ public:
     void setSelected(int index, bool selected);
     int itemIndex() const;
     void setItemHeight(int height);
+    // Removes every selected item in one change to the list, however many there are; the rest
+    // keep their order and none is selected. The focus moves as it would were the items removed
+    // one at a time from the last up. Returns how many went.
+    int DeleteSelected();
 
     // What a person does: a click on item index with the modifiers held (Shift extends the
     // range from the anchor, Ctrl toggles), and a double-click on it.

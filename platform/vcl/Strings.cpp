@@ -70,6 +70,27 @@ void TStrings::Delete(int index)
     model_->endRemoveRows();
 }
 
+int TStrings::DeleteMarked(const std::vector<bool>& marked)
+{
+    AnnounceAddedRows();
+    if (std::find(marked.begin(), marked.end(), true) == marked.end())
+        return 0;
+    model_->beginResetModel();
+    size_t kept = 0;
+    for (size_t index = 0; index < items_.size(); ++index) {
+        if (index < marked.size() && marked[index])
+            continue;
+        if (kept != index)
+            items_[kept] = std::move(items_[index]);
+        ++kept;
+    }
+    const int removed = count() - static_cast<int>(kept);
+    items_.resize(kept);
+    announced_ = count();
+    model_->endResetModel();
+    return removed;
+}
+
 void TStrings::Clear()
 {
     model_->beginResetModel();

@@ -26,6 +26,10 @@ public:
     void AnnounceAddedRows();
     // Removes item index; the items after it move up. Removing item 0 costs constant time.
     void Delete(int index);
+    // Removes every item whose index is marked (indexes past the marks stay), in one pass; the
+    // views hear of it as one reset, which drops their selection and current item, or of nothing
+    // when nothing is marked. Returns how many went.
+    int DeleteMarked(const std::vector<bool>& marked);
     void Clear();
     // The index of the first item equal to s without regard to letter case, or -1.
     int IndexOf(const std::string& s) const;

@@ -4,6 +4,16 @@
 
 #include "tests/launcher/LauncherFixture.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
 namespace {
 
 class EncodeFailureTest : public LauncherTest {
@@ -111,6 +121,74 @@ TEST_F(EncodeFailureTest, CancelInTheSecondOfFourItemsStopsTheBatch)
                                                    "/w/d.wav: not started, the batch was cancelled"});
     EXPECT_TRUE(Form1->encode->enabled());
     EXPECT_TRUE(Form1->visible());
+}
+
+// 2,000 items, the first cancelled: what the message must say of each.
+class LongBatchTest : public EncodeFailureTest {
+protected:
+    void SetUp() override
+    {
+        EncodeFailureTest::SetUp();
+        StartEncodeMode("exit 1");
+        std::vector<std::string> items;
+        for (int i = 0; i < 2000; ++i)
+            items.push_back("/w/" + std::to_string(i) + ".wav");
+        SetList(items);
+        expectedLines.push_back(items[0] + ": cancelled");
+        for (size_t i = 1; i < items.size(); ++i)
+            expectedLines.push_back(items[i] + ": not started, the batch was cancelled");
+    }
+
+    std::vector<std::string> expectedLines;
+};
+
+TEST_F(LongBatchTest, TheMessageCountsTheItemsAndListsEachInItsDetail)
+{
+    Form1->encode->Click();
+    EXPECT_EQ(ReadRuns(log).size(), 1u);
+    EXPECT_EQ(List().size(), 2000u);
+    ASSERT_EQ(Messages(), std::vector<std::string>{"Not encoded: 2,000 of 2,000 items."});
+    EXPECT_EQ(MessageBoxes()[0].details, expectedLines);
+}
+
+// The box as shown: within the screen, whose free area is far below the 2,000 lines' height, its
+// OK in reach and taking the click, and every line in the part that scrolls.
+TEST_F(LongBatchTest, TheBoxShownFitsTheScreenAndItsOkCloses)
+{
+    Application->recordMessageBoxes(false);
+    QRect area, boxFrame, okArea;
+    QString summary, detail;
+    bool closed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        watch.stop();
+        area = box->screen()->availableGeometry();
+        boxFrame = box->frameGeometry();
+        if (auto* label = box->findChild<QLabel*>())
+            summary = label->text();
+        if (auto* part = box->findChild<QPlainTextEdit*>())
+            detail = part->toPlainText();
+        QPushButton* ok = box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        okArea = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        closed = !box->isVisible();
+        if (!closed)
+            box->reject();
+    });
+    watch.start(10);
+    Form1->encode->Click();
+
+    EXPECT_EQ(summary, "Not encoded: 2,000 of 2,000 items.");
+    EXPECT_TRUE(area.contains(boxFrame)) << "the box's frame lies within the screen's free area";
+    EXPECT_TRUE(area.contains(okArea)) << "OK lies within the screen";
+    EXPECT_TRUE(closed) << "a click on OK closes the box";
+    std::string lines;
+    for (const std::string& line : expectedLines)
+        lines += (lines.empty() ? "" : "\n") + line;
+    EXPECT_EQ(detail.toStdString(), lines) << "every item has its line";
 }
 
 TEST_F(EncodeFailureTest, ABatchThatAllWentWellShowsNoMessage)

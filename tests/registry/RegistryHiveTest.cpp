@@ -106,7 +106,9 @@ TEST_F(HiveTest, FolderThatCannotBeMadeFailsTheOpen)
     config.WriteFile("sonvale", "a file where the folder belongs");
     TRegistry registry;
     EXPECT_FALSE(registry.OpenKey(SettingsKey, true));
-    ExpectClosedAccess(registry);
+    EXPECT_EQ(registry.ReadString("location"), "");
+    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }),
+              "Failed to set data for 'location'.\n" + hivePath() + ": not a directory");
     EXPECT_EQ(ReadFile(config / "sonvale"), "a file where the folder belongs");
 }
 
@@ -119,12 +121,13 @@ TEST_F(HiveTest, UnwritableFolderReadsButNeverWrites)
     fs::permissions(hivePath(), fs::perms(0644));
     fs::permissions(config / "sonvale", fs::perms(0555));
 
-    EXPECT_TRUE(PassesAsUnprivilegedUser([] {
+    const std::string refused = "Failed to set data for 'location'.\n" + hivePath() + ": permission denied";
+    EXPECT_TRUE(PassesAsUnprivilegedUser([&] {
         TRegistry registry;
         if (registry.OpenKey("SOFTWARE\\Missing", true) || !registry.OpenKey(SettingsKey, true))
             return false;
         return registry.ReadString("location") == "/opt/" &&
-            RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }) == "Failed to set data for 'location'";
+            RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }) == refused;
     }));
     EXPECT_EQ(ReadFile(hivePath()), hive);
     EXPECT_EQ(FolderNames(config / "sonvale"), std::vector<std::string>{"HKEY_LOCAL_MACHINE.reg"});

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -145,6 +146,61 @@ TEST_F(ListBoxTest, RemovingItemsKeepsTheOthersSelection)
     box->items().Delete(0);
     EXPECT_EQ(Selected(), (std::vector<int>{0, 2})) << "b and e, moved up";
 }
+
+struct Click {
+    int index;
+    TShiftState shift;
+};
+
+struct DeleteCase {
+    const char* name;
+    std::vector<Click> clicks;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+
+class DeleteSelectedTest : public ListBoxTest, public testing::WithParamInterface<DeleteCase> {};
+
+// Deleting the selection at once leaves the list, its selection and its focus as removing the
+// selected items one at a time from the last up does, and the view hears of one change only.
+TEST_P(DeleteSelectedTest, LeavesWhatRemovingOneAtATimeLeavesInOneChange)
+{
+    TListBox* oneByOne = new TListBox(form);
+    oneByOne->items().Assign(Items(box->items()));
+    for (const Click& click : GetParam().clicks) {
+        box->ClickItem(click.index, click.shift);
+        oneByOne->ClickItem(click.index, click.shift);
+    }
+    int selectedCount = 0;
+    for (int i = oneByOne->items().count() - 1; i >= 0; --i) {
+        if (oneByOne->selected(i)) {
+            oneByOne->items().Delete(i);
+            ++selectedCount;
+        }
+    }
+    QSignalSpy resets(box->items().model(), &QAbstractItemModel::modelReset);
+    QSignalSpy removals(box->items().model(), &QAbstractItemModel::rowsRemoved);
+
+    EXPECT_EQ(box->DeleteSelected(), selectedCount);
+
+    EXPECT_EQ(Items(box->items()), Items(oneByOne->items()));
+    EXPECT_EQ(Selected(), std::vector<int>{});
+    EXPECT_EQ(box->itemIndex(), oneByOne->itemIndex()) << "the focus moved as before";
+    EXPECT_EQ(view()->currentIndex().isValid(), static_cast<QListView*>(oneByOne->widget())->currentIndex().isValid());
+    EXPECT_EQ(resets.count() + removals.count(), selectedCount > 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, DeleteSelectedTest,
+    testing::Values(DeleteCase{"FocusedItemInTheMiddle", {{3, ssNone}}},
+                    DeleteCase{"TwoApartFocusOnTheLower", {{1, ssNone}, {3, ssCtrl}}},
+                    DeleteCase{"RangeUpFromTheTop", {{0, ssNone}, {2, ssShift}}},
+                    DeleteCase{"RangeToTheEnd", {{5, ssNone}, {2, ssShift}}},
+                    DeleteCase{"Everything", {{0, ssNone}, {5, ssShift}}},
+                    DeleteCase{"FocusOnAnItemThatStays", {{4, ssNone}, {1, ssCtrl}, {4, ssCtrl}}},
+                    DeleteCase{"NothingSelected", {{2, ssNone}, {2, ssCtrl}}},
+                    DeleteCase{"NoFocusYet", {}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(ListBoxTest, DoubleClickLeavesTheItemTheOnlySelectedThenRaisesOnDblClick)
 {

@@ -38,6 +38,12 @@ TEST_F(StringsTest, EditsKeepOrderAndTellTheViews)
 
     strings.Assign({"x", "y", "z"});
     EXPECT_EQ(Items(strings), (std::vector<std::string>{"x", "y", "z"}));
+    strings.Add("w");
+    EXPECT_EQ(strings.DeleteMarked({true, false, true}), 2);
+    EXPECT_EQ(Items(strings), (std::vector<std::string>{"y", "w"})) << "the added item is past the marks";
+    EXPECT_EQ(strings.model()->rowCount(), 2);
+    EXPECT_EQ(strings.DeleteMarked({false, false}), 0);
+    EXPECT_EQ(Items(strings), (std::vector<std::string>{"y", "w"}));
     strings.Clear();
     EXPECT_EQ(strings.count(), 0);
     strings.Add("");
