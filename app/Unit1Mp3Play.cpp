@@ -7,7 +7,6 @@
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/PrivateFolder.h"
 #include "platform/rtl/TextFile.h"
-#include "platform/rtl/UserFolders.h"
 #include "platform/vcl/Application.h"
 
 namespace {
@@ -28,7 +27,7 @@ THandOff HandOffList(const std::string& ToolFolder)
     const std::string Folder = FolderOf(InToolFolder);
     if (!DirectoryExists(Folder) || DirectoryWritable(Folder)) // a missing folder is reported as it is
         return {InToolFolder, ToolFolder + "/list.m3u"};
-    const std::string Own = JoinFolder(PrivateFolder(JoinFolder(RuntimeFolder(), "sonvale")), "list.m3u");
+    const std::string Own = JoinFolder(OwnRuntimeFolder(), "list.m3u");
     return {Own, Own};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/InOutError.h"
+#include "platform/rtl/UserFolders.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -44,3 +45,5 @@ std::string PrivateFolder(const std::string& folder)
         Refuse(path, "other users can write to it");
     return path;
 }
+
+std::string OwnRuntimeFolder() { return PrivateFolder(JoinFolder(RuntimeFolder(), "sonvale")); }

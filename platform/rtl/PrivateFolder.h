@@ -8,3 +8,6 @@
 // is not the user's alone: a link, something else than a folder, a folder of another user or
 // one that others can write to.
 std::string PrivateFolder(const std::string& folder);
+
+// The program's own folder in the user's runtime folder (see RuntimeFolder), made as above.
+std::string OwnRuntimeFolder();
