@@ -29,7 +29,22 @@ chmod 644 "$work/use.so"
 tools="$work/prefix/libexec/sonvale"
 useradd --create-home --home-dir "$work/home" --shell /bin/sh "$user"
 home="$work/home"
-as_user() { runuser -u "$user" -- env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 "$@"; }
+# A fresh environment, but for the sanitizer build's settings, whose suppressions are copied
+# where the user can read them.
+sanitizers=""
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    value=$(printenv "$name" || true)
+    [ -n "$value" ] || continue
+    suppressions=$(printf '%s' "$value" | tr ':' '\n' | sed -n 's/^suppressions=//p')
+    if [ -n "$suppressions" ]; then
+        cp "$suppressions" "$work/$name.supp"
+        chmod 644 "$work/$name.supp"
+        value=$(printf '%s' "$value" | sed "s#\\(^\\|:\\)suppressions=[^:]*#\\1suppressions=$work/$name.supp#")
+    fi
+    sanitizers="$sanitizers $name=$value"
+done
+# shellcheck disable=SC2086 # each setting is one word
+as_user() { runuser -u "$user" -- env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 $sanitizers "$@"; }
 
 as_user mkdir "$home/Music" "$home/in"
 as_user gst-launch-1.0 -q audiotestsrc num-buffers=20 ! lamemp3enc ! filesink location="$home/in/tone.mp3"
