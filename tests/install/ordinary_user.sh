@@ -15,8 +15,13 @@ umask 022
 work=$(mktemp -d /tmp/sonvale-user.XXXXXX)
 chmod 755 "$work"
 user="svtest$(od -An -N4 -tx1 /dev/urandom | tr -d ' \n')"
+# The user's player runs in a session of its own and may still be ending: userdel refuses a user
+# with a running process, so the account goes once they have ended, or by force after 10 s.
 cleanup() {
-    userdel -r "$user" 2>/dev/null || true
+    i=0
+    while pgrep -u "$user" >/dev/null 2>&1 && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    userdel --force --remove "$user" 2>/dev/null || true
+    ! id "$user" >/dev/null 2>&1 || echo "the user $user could not be removed" >&2
     rm -rf "$work"
 }
 trap cleanup EXIT
