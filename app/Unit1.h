@@ -66,6 +66,8 @@ public:
     std::string LastStarted;
     // The number of list items taken by the last PLAY or Encode press.
     int BatchCount = 0;
+    // The folder of the last list saved or loaded; empty until then.
+    std::string LastListFolder;
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -115,6 +117,7 @@ private:
     void LeaveVanishedFolder();
     void SetFileFilter(const std::string& filter);
     bool HandListToPlayer();
+    void OpenInListFolder(TFileDialog* Dialog);
     // How one item's encoding went: why it was not encoded (empty when it was), and whether the
     // user cancelled it.
     struct TEncodeOutcome {

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/rtl/InOutError.h"
+#include "platform/rtl/RunningCopy.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Application.h"
 
@@ -46,6 +47,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner)
     CreateControls();
     CreateMenu();
     setPosition(231, 116);
+    // A second copy opens beside the first, so that both are seen.
+    setCopyOffset(24 * RunningCopyNumber());
     setClientSize(445, 290);
     setTabOrder({DriveComboBox1, DirectoryListBox1, FileListBox1, ListBox1, BitBtn1, FilterComboBox1,
                  play, Edit1, BitBtn3, encode, playmid, Edit2});

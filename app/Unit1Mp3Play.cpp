@@ -3,8 +3,35 @@
 #include "app/PathArgument.h"
 #include "app/Unit1.h"
 #include "dialogs/Unit3.h"
+#include "platform/rtl/FileExists.h"
+#include "platform/rtl/FolderPath.h"
+#include "platform/rtl/PrivateFolder.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/vcl/Application.h"
+
+namespace {
+
+// Where the hand-off list is written, and the player's parameter that names it.
+struct THandOff {
+    std::string file;
+    std::string parameter;
+};
+
+// In the player's folder, joined as typed without adding a "/" (the stored tool folder brings
+// its own), and named to the player with a doubled "/". Where the user may not write there, as
+// under a system-wide install, the list goes into a folder of the user's alone, so that no
+// other user can read it or slip another list in.
+THandOff HandOffList(const std::string& ToolFolder)
+{
+    const std::string InToolFolder = ToolFolder + "list.m3u";
+    const std::string Folder = FolderOf(InToolFolder);
+    if (!DirectoryExists(Folder) || DirectoryWritable(Folder)) // a missing folder is reported as it is
+        return {InToolFolder, ToolFolder + "/list.m3u"};
+    const std::string Own = JoinFolder(OwnRuntimeFolder(), "list.m3u");
+    return {Own, Own};
+}
+
+} // namespace
 
 void TForm1::playClick(TObject*)
 {
@@ -29,16 +56,15 @@ void TForm1::playClick(TObject*)
 bool TForm1::HandListToPlayer()
 {
     BatchCount = ListBox1->items().count();
-    // Joined as typed, without adding a "/": the stored tool folder brings its own.
-    TextFileWriter F(Edit1->text() + "list.m3u", AtomicFile::Link::Replace);
+    const THandOff List = HandOffList(Edit1->text());
+    TextFileWriter F(List.file, AtomicFile::Link::Replace);
     for (int i = 0; i < BatchCount; ++i)
         F.WriteLine(ListBox1->items()[i]);
     F.Close();
     AppExec1->setExeName(Edit1->text() + "winplay3.exe");
     if (AppExec1->ExeParams().count() > 0)
         AppExec1->ExeParams().Delete(0);
-    // Not JoinFolder: the player's parameter keeps the doubled "/" after the stored folder's own.
-    AppExec1->ExeParams().Add(PathArgument(Edit1->text() + "/list.m3u"));
+    AppExec1->ExeParams().Add(PathArgument(List.parameter));
     try {
         AppExec1->Execute();
     } catch (const EAppExec& E) {

@@ -37,7 +37,8 @@ private:
 };
 
 // Writes a file whole or not at all (an AtomicFile): until Close, and when anything fails, the
-// target stays as it was, and a writer destroyed before a successful Close leaves nothing.
+// target stays as it was, and a writer destroyed before a successful Close leaves nothing. A
+// failure to write names the file and the reason.
 class TextFileWriter {
 public:
     // Prepares to replace the file (a new one when none exists); a symbolic link is followed
@@ -53,6 +54,7 @@ public:
 
 private:
     void Flush();
+    std::string path_;
     AtomicFile file_;
     std::string buffer_;
 };

@@ -9,25 +9,27 @@ namespace {
 
 constexpr size_t BufferSize = 1 << 20;
 
+[[noreturn]] void RaiseWriteError(const std::string& path, const std::system_error& error)
+{
+    errno = error.code().value();
+    ::RaiseWriteError(path);
+}
+
 AtomicFile OpenForReplacing(const std::string& path, AtomicFile::Link link)
 {
     try {
         return AtomicFile(path, link);
     } catch (const std::system_error& error) {
-        errno = error.code().value();
-        RaiseOpenError(path);
+        RaiseWriteError(path, error);
     }
-}
-
-[[noreturn]] void RaiseInOutError(const std::system_error& error)
-{
-    errno = error.code().value();
-    RaiseLastInOutError();
 }
 
 } // namespace
 
-TextFileWriter::TextFileWriter(const std::string& path, AtomicFile::Link link) : file_(OpenForReplacing(path, link)) {}
+TextFileWriter::TextFileWriter(const std::string& path, AtomicFile::Link link)
+    : path_(path), file_(OpenForReplacing(path, link))
+{
+}
 
 void TextFileWriter::WriteLine(const std::string& line)
 {
@@ -44,7 +46,7 @@ void TextFileWriter::Flush()
     try {
         file_.Write(buffer_.data(), buffer_.size());
     } catch (const std::system_error& error) {
-        RaiseInOutError(error);
+        RaiseWriteError(path_, error);
     }
     buffer_.clear();
 }
@@ -55,6 +57,6 @@ void TextFileWriter::Close()
     try {
         file_.Commit();
     } catch (const std::system_error& error) {
-        RaiseInOutError(error);
+        RaiseWriteError(path_, error);
     }
 }

@@ -6,6 +6,16 @@
 #include <pwd.h>
 #include <unistd.h>
 
+namespace {
+
+const char* AbsoluteVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value == '/' ? value : nullptr;
+}
+
+} // namespace
+
 std::string HomeFolder()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -16,6 +26,14 @@ std::string HomeFolder()
 
 std::string ConfigFolder()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    return config && *config == '/' ? config : JoinFolder(HomeFolder(), ".config");
+    const char* config = AbsoluteVariable("XDG_CONFIG_HOME");
+    return config ? config : JoinFolder(HomeFolder(), ".config");
+}
+
+std::string RuntimeFolder()
+{
+    if (const char* runtime = AbsoluteVariable("XDG_RUNTIME_DIR"))
+        return runtime;
+    const char* cache = AbsoluteVariable("XDG_CACHE_HOME");
+    return cache ? cache : JoinFolder(HomeFolder(), ".cache");
 }

@@ -8,3 +8,6 @@ std::string HomeFolder();
 // $XDG_CONFIG_HOME, else ~/.config: the base directory rules ignore a relative path as they
 // ignore an unset one.
 std::string ConfigFolder();
+// Where the user's short-lived files go: $XDG_RUNTIME_DIR, else $XDG_CACHE_HOME, else ~/.cache
+// (relative paths ignored, as above).
+std::string RuntimeFolder();

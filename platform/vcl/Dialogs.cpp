@@ -3,6 +3,7 @@
 #include "platform/vcl/FilterText.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStringList>
@@ -48,9 +49,10 @@ int ChosenEntry(const std::vector<FilterEntry>& entries, const QString& chosen)
     return -1;
 }
 
-// Offers the filter entry filterIndex (1-based) and the file name, in its folder.
+// Offers the filter entry filterIndex (1-based) and the file name: a name with a folder in its
+// own folder, one without in initialDir, or in the home folder when no initialDir is given.
 void Preselect(QFileDialog& dialog, const std::vector<FilterEntry>& entries, int filterIndex,
-               const std::string& fileName)
+               const std::string& fileName, const std::string& initialDir)
 {
     QStringList nameFilters;
     for (const FilterEntry& entry : entries)
@@ -58,11 +60,14 @@ void Preselect(QFileDialog& dialog, const std::vector<FilterEntry>& entries, int
     dialog.setNameFilters(nameFilters);
     if (filterIndex >= 1 && filterIndex <= nameFilters.size())
         dialog.selectNameFilter(nameFilters[filterIndex - 1]);
-    if (!fileName.empty()) {
-        const QFileInfo offered(QFile::decodeName(fileName.c_str()));
-        dialog.setDirectory(offered.absolutePath());
-        dialog.selectFile(offered.fileName());
+    const QDir initial(initialDir.empty() ? QDir::homePath() : QFile::decodeName(initialDir.c_str()));
+    if (fileName.empty()) {
+        dialog.setDirectory(initial.absolutePath());
+        return;
     }
+    const QFileInfo offered(initial, QFile::decodeName(fileName.c_str()));
+    dialog.setDirectory(offered.absolutePath());
+    dialog.selectFile(offered.fileName());
 }
 
 // Qt's dialog reads a typed name that holds a quote as a list of quoted names ("a" "b") and keeps
@@ -123,7 +128,7 @@ bool TFileDialog::Execute()
     dialog.setAcceptMode(kind_ == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     const std::vector<FilterEntry> entries = FilterEntries(filter_);
-    Preselect(dialog, entries, filterIndex_, fileName_);
+    Preselect(dialog, entries, filterIndex_, fileName_, initialDir_);
     if (dialog.exec() != QDialog::Accepted || (!dialog.typedName && dialog.selectedFiles().isEmpty()))
         return false;
     fileName_ = QFile::encodeName(dialog.typedName.value_or(dialog.selectedFiles().value(0))).toStdString();

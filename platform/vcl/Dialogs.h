@@ -3,8 +3,10 @@
 //
 // Filter is pairs of description and pattern separated by "|". The first entry is preselected
 // until the user confirms with another chosen; the dialog then preselects the one last used.
-// FileName is offered again at the next Execute. The save dialog replaces a file without
-// asking; the open dialog takes a name that does not exist.
+// FileName is offered again at the next Execute, in its own folder; a name without a folder is
+// offered in InitialDir. The dialog never opens in the process's current folder, which says
+// nothing of where the user is: without InitialDir it opens in the user's home folder. The save
+// dialog replaces a file without asking; the open dialog takes a name that does not exist.
 
 #include "platform/vcl/Component.h"
 
@@ -23,6 +25,8 @@ public:
     std::string fileName() const { return fileName_; }
     void setFileName(const std::string& fileName) { fileName_ = fileName; }
     int filterIndex() const { return filterIndex_; }
+    std::string initialDir() const { return initialDir_; }
+    void setInitialDir(const std::string& folder) { initialDir_ = folder; }
 
     // True when the user confirmed a file name, which fileName() then gives.
     bool Execute();
@@ -38,6 +42,7 @@ private:
     Kind kind_;
     std::string filter_;
     std::string fileName_;
+    std::string initialDir_;
     int filterIndex_ = 1;
 };
 

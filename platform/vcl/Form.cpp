@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/MenuWidgets.h"
+#include "platform/vcl/ScreenPlacement.h"
 #include "platform/vcl/Widget.h"
 
 #include <QAbstractButton>
@@ -131,16 +132,26 @@ void TForm::setDefaultButton(TControl* button)
     WindowOf(this)->defaultButton = qtButton;
 }
 
+// The first show puts the window where all of it is seen, whatever the screen's size and scale:
+// centred when asked, else at its position when it fits there.
+void TForm::PlaceOnItsScreen()
+{
+    QRect frame = widget()->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    const QRect area = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+    if (centreOnFirstShow_)
+        frame.moveCenter(area.center());
+    const TScreenRect placed = PlaceOnScreen({frame.x(), frame.y(), frame.width(), frame.height()},
+                                             {area.x(), area.y(), area.width(), area.height()}, copyOffset_);
+    widget()->move(placed.left, placed.top);
+}
+
 void TForm::Show()
 {
-    if (centreOnFirstShow_ && !shownOnce_) {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QRect frame = widget()->frameGeometry();
-        frame.moveCenter(screen.center());
-        widget()->move(frame.topLeft());
-    }
-    shownOnce_ = true;
     widget()->show();
+    if (!shownOnce_)
+        PlaceOnItsScreen(); // once shown, the window's frame counts in its size
+    shownOnce_ = true;
     widget()->raise();
     widget()->activateWindow();
 }

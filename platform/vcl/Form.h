@@ -23,7 +23,12 @@ public:
     std::string caption() const;
     void setCaption(const std::string& caption);
     void setBorderStyle(TFormBorderStyle style);
+    // Where the window goes; the first show moves it just as far as it must be for the whole
+    // window to be on the screen.
     void setPosition(int left, int top);
+    // How far the window of a copy running beside others goes from its position, so that it
+    // does not hide theirs.
+    void setCopyOffset(int offset) { copyOffset_ = offset; }
     // Sizes the client area: the window less its menu bar.
     void setClientSize(int width, int height);
     int clientWidth() const;
@@ -48,9 +53,11 @@ private:
     friend class TApplication;
     void DoCreate();
     void ApplyBorderStyle();
+    void PlaceOnItsScreen();
 
     TMainMenu* menu_ = nullptr;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     bool centreOnFirstShow_ = false;
+    int copyOffset_ = 0;
     bool shownOnce_ = false;
 };

@@ -5,6 +5,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(PlayTest, WithoutAPlayerFolderThePressShowsTheOptionsDialog)
     EXPECT_TRUE(Messages().empty());
 }
 
-// The hand-off file cannot be written: the error box, the list whole, no player started.
+// The hand-off file cannot be written: the error box naming it, the list whole, no player started.
 TEST_F(PlayTest, AMissingPlayerFolderReportsTheInputOutputError)
 {
     Store("location", start / "gone/");
@@ -180,28 +181,78 @@ TEST_F(PlayTest, AMissingPlayerFolderReportsTheInputOutputError)
     Form1->play->Click();
     ASSERT_EQ(MessageBoxes().size(), 1u);
     EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
-    EXPECT_EQ(MessageBoxes()[0].text, "Invalid filename.");
+    EXPECT_EQ(MessageBoxes()[0].text, "Invalid filename.\n" + start / "gone/list.m3u: its folder does not exist.");
     EXPECT_EQ(List(), std::vector<std::string>{"a.mp3"});
     EXPECT_TRUE(Form1->play->enabled());
 }
 
-TEST_F(PlayTest, AnUnwritablePlayerFolderReportsTheInputOutputError)
-{
+// A player's folder the user may not write, as a system-wide install's: the list goes into a
+// folder of the user's alone in the runtime folder, and the player is handed that path. Runs as
+// an ordinary user, for whom the permissions bind.
+class PlayFromAReadOnlyFolderTest : public PlayTest {
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        WriteTool(folder + "winplay3.exe", log);
+        std::filesystem::permissions(folder, std::filesystem::perms(0555));
+        for (const std::string& open : {config.path(), start.path(), logs.path(), runtime.path()})
+            std::filesystem::permissions(open, std::filesystem::perms::all);
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_RUNTIME_DIR");
+        PlayTest::TearDown();
+    }
+
+    // Presses PLAY with one item as the ordinary user; passes when what is seen then passes.
+    bool PlaysAsAnOrdinaryUser(const std::function<bool()>& seen)
+    {
+        return PassesAsUnprivilegedUser([&] {
+            Store("location", folder);
+            Start();
+            SetList({"a.mp3"});
+            Form1->play->Click();
+            return seen() && !std::filesystem::exists(folder + "list.m3u");
+        });
+    }
+
     const std::string folder = start / "player dir/";
-    WriteTool(folder + "winplay3.exe", log);
-    std::filesystem::permissions(folder, std::filesystem::perms(0555));
-    for (const std::string& open : {config.path(), start.path(), logs.path()})
-        std::filesystem::permissions(open, std::filesystem::perms::all);
-    EXPECT_TRUE(PassesAsUnprivilegedUser([&] {
-        Store("location", folder);
-        Start();
-        SetList({"a.mp3"});
-        Form1->play->Click();
-        const auto boxes = MessageBoxes();
-        return boxes.size() == 1 && boxes[0].icon == TMessageIcon::Error && boxes[0].text == "File access denied." &&
-               List() == std::vector<std::string>{"a.mp3"} && Form1->play->enabled() &&
-               !std::filesystem::exists(folder + "list.m3u");
+    TempDir runtime;
+    const std::string own = runtime / "sonvale";
+};
+
+TEST_F(PlayFromAReadOnlyFolderTest, TheListGoesToAFolderOfTheUsersOwn)
+{
+    EXPECT_TRUE(PlaysAsAnOrdinaryUser([&] {
+        struct stat info;
+        return MessageBoxes().empty() && List().empty() && stat(own.c_str(), &info) == 0 &&
+               (info.st_mode & 07777) == 0700 && info.st_uid == geteuid() &&
+               ReadFile(own + "/list.m3u") == "a.mp3\r\n";
     }));
+    const auto runs = AwaitRuns(log, 1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].arguments, std::vector<std::string>{own + "/list.m3u"});
+}
+
+// A folder in that place that others may write is never used: PLAY fails, naming it.
+TEST_F(PlayFromAReadOnlyFolderTest, AFolderOthersCanWriteIsRefusedAndNamed)
+{
+    std::filesystem::create_directory(own);
+    std::filesystem::permissions(own, std::filesystem::perms::all);
+    const std::string whose = geteuid() == 0 ? "it belongs to another user" : "other users can write to it";
+    EXPECT_TRUE(PlaysAsAnOrdinaryUser([&] {
+        const auto boxes = MessageBoxes();
+        const bool passed = boxes.size() == 1 && boxes[0].icon == TMessageIcon::Error &&
+                            boxes[0].text == "File access denied.\n" + own + ": " + whose +
+                                                 ", so it is not a folder of your own." &&
+                            List() == std::vector<std::string>{"a.mp3"} && Form1->play->enabled();
+        if (!passed)
+            std::fprintf(stderr, "boxes %zu: %s\n", boxes.size(), boxes.empty() ? "" : boxes[0].text.c_str());
+        return passed;
+    }));
+    EXPECT_TRUE(std::filesystem::is_empty(own));
     EXPECT_TRUE(ReadRuns(log).empty());
 }
 
@@ -229,7 +280,9 @@ TEST_F(PlayTest, AFullDiskLeavesTheEarlierHandOffFileAsItWas)
         size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
             ++files;
-        const bool passed = boxes.size() == 1 && boxes[0].text == "Disk full." && List() == items &&
+        const std::string full = "Disk full.\n" + folder +
+                                 "list.m3u: no space left on device. Make room on the drive or choose another one.";
+        const bool passed = boxes.size() == 1 && boxes[0].text == full && List() == items &&
                             ReadFile(folder + "list.m3u") == "earlier\r\n" && files == 3;
         if (!passed)
             std::fprintf(stderr, "boxes %zu (%s), list whole %d, earlier kept %d, files %zu\n", boxes.size(),

@@ -219,6 +219,7 @@ struct FailureCase {
     bool save;
     const char* path; // below the start folder
     const char* text;
+    const char* reason = nullptr; // a save names the file and why it was not written
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -234,16 +235,18 @@ TEST_P(ListFileFailureTest, ShowsTheInputOutputErrorAndKeepsTheList)
         SaveAs(start / GetParam().path);
     else
         Load(start / GetParam().path);
-    ExpectErrorBox(GetParam().text);
+    const std::string reason = GetParam().reason ? "\n" + start / GetParam().path + ": " + GetParam().reason : "";
+    ExpectErrorBox(GetParam().text + reason + ".");
     EXPECT_EQ(List(), (std::vector<std::string>{"x"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ListFileFailureTest,
-    testing::Values(FailureCase{"LoadMissingFile", false, "missing.m3u", "File not found."},
-                    FailureCase{"LoadInMissingFolder", false, "nowhere/a.m3u", "Invalid filename."},
-                    FailureCase{"SaveInMissingFolder", true, "nowhere/a.m3u", "Invalid filename."},
-                    FailureCase{"SaveOntoAFolder", true, "folder.m3u", "File access denied."}),
+    testing::Values(FailureCase{"LoadMissingFile", false, "missing.m3u", "File not found"},
+                    FailureCase{"LoadInMissingFolder", false, "nowhere/a.m3u", "Invalid filename"},
+                    FailureCase{"SaveInMissingFolder", true, "nowhere/a.m3u", "Invalid filename.",
+                                "its folder does not exist"},
+                    FailureCase{"SaveOntoAFolder", true, "folder.m3u", "File access denied.", "is a directory"}),
     [](const auto& info) { return info.param.name; });
 
 // A save that fails leaves the old list as it was: the error is shown, and nothing half written
@@ -258,7 +261,7 @@ TEST_F(ListFilesTest, ASaveThatFindsTheDiskFullReportsItAndKeepsTheOldList)
     for (int i = 0; i < 2000; ++i)
         Form1->ListBox1->items().Add("/music/a folder with a long name/track " + std::to_string(i) + ".mp3");
     SaveAs(old);
-    ExpectErrorBox("Disk full.");
+    ExpectErrorBox("Disk full.\n" + old + ": no space left on device. Make room on the drive or choose another one.");
     EXPECT_EQ(ReadFile(old), "old\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small.folder().path()),
                             std::filesystem::directory_iterator()), 1);

@@ -90,6 +90,15 @@ TEST_F(TextFileWriterTest, WhatCannotBeReplacedIsRefusedAndLeftAlone)
     fs::permissions(target, fs::perms(0444));
     fs::permissions(folder.path(), fs::perms::all);
     EXPECT_TRUE(PassesAsUnprivilegedUser([&] { return code(target) == 5; })) << "a read-only file";
+    EXPECT_TRUE(PassesAsUnprivilegedUser([&] {
+        try {
+            TextFileWriter writer(target);
+        } catch (const EInOutError& error) {
+            return error.Message() ==
+                   "File access denied.\n" + target + ": permission denied. Choose a folder you can write to";
+        }
+        return false;
+    })) << "the text names the file, the reason and what to do";
     EXPECT_EQ(ReadFile(target), "old\r\n");
 }
 
@@ -107,7 +116,7 @@ TEST_F(TextFileWriterTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile
         FAIL() << "the save did not fail";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.ErrorCode(), 101);
-        EXPECT_EQ(error.Message(), "Disk full");
+        EXPECT_EQ(error.Message(), "Disk full.\n" + list + ": no space left on device. Make room on the drive or choose another one");
     }
     EXPECT_EQ(ReadFile(list), "old\r\n");
     EXPECT_EQ(FolderNames(small.folder().path()), (std::vector<std::string>{"list.m3u"}));

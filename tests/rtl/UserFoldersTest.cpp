@@ -1,5 +1,6 @@
 // The home folder where the environment does not name it: an unset or empty HOME falls back on
-// the password database. (The config folder's rules are seen through the hive's path.)
+// the password database; the runtime folder by the base directory rules. (The config folder's
+// rules are seen through the hive's path.)
 
 #include "platform/rtl/UserFolders.h"
 
@@ -18,19 +19,29 @@ class UserFoldersTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+        for (const char* name : Variables)
             if (const char* value = std::getenv(name))
                 saved_.emplace_back(name, value);
     }
     void TearDown() override
     {
-        unsetenv("HOME");
-        unsetenv("XDG_CONFIG_HOME");
+        for (const char* name : Variables)
+            unsetenv(name);
         for (const auto& [name, value] : saved_)
             setenv(name.c_str(), value.c_str(), 1);
     }
 
+    // Sets the variable, or unsets it for null.
+    static void Set(const char* name, const char* value)
+    {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
 private:
+    static constexpr const char* Variables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"};
     std::vector<std::pair<std::string, std::string>> saved_;
 };
 
@@ -40,12 +51,30 @@ TEST_F(UserFoldersTest, AHomeNotSetIsTheOneThePasswordDatabaseNames)
     ASSERT_NE(user, nullptr);
     unsetenv("XDG_CONFIG_HOME");
     for (const char* home : {static_cast<const char*>(nullptr), ""}) {
-        if (home)
-            setenv("HOME", home, 1);
-        else
-            unsetenv("HOME");
+        Set("HOME", home);
         SCOPED_TRACE(home ? "HOME empty" : "HOME unset");
         EXPECT_EQ(HomeFolder(), user->pw_dir);
+    }
+}
+
+TEST_F(UserFoldersTest, TheRuntimeFolderIsTheSessionsElseTheCacheFolder)
+{
+    const struct {
+        const char* runtime;
+        const char* cache;
+        const char* folder;
+    } cases[] = {
+        {"/run/user/1000", "/c", "/run/user/1000"},
+        {nullptr, "/c", "/c"},
+        {"", nullptr, "/h/.cache"},
+        {"run/user", "cache", "/h/.cache"}, // relative paths are ignored
+    };
+    setenv("HOME", "/h", 1);
+    for (const auto& c : cases) {
+        Set("XDG_RUNTIME_DIR", c.runtime);
+        Set("XDG_CACHE_HOME", c.cache);
+        EXPECT_EQ(RuntimeFolder(), c.folder) << (c.runtime ? c.runtime : "(unset)") << ", "
+                                             << (c.cache ? c.cache : "(unset)");
     }
 }
 
