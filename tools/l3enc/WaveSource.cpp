@@ -1,9 +1,11 @@
 #include "tools/l3enc/WaveSource.h"
 
+#include "tools/l3enc/CancelSignals.h"
 #include "tools/l3enc/EncodeError.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,12 +40,32 @@ std::string KindOf(mode_t mode)
     throw ErrnoError(ExitCode::InputUnreadable, "input file cannot be read", path, error);
 }
 
-// Only a regular file is read. The open does not wait (a FIFO's would, for a writer, with no
+bool IsRegularFile(const std::string& path)
+{
+    struct stat named;
+    return ::stat(path.c_str(), &named) == 0 && S_ISREG(named.st_mode);
+}
+
+// A regular file that another program holds a lease on opens once the lease is given back,
+// which the system forces within its lease break time: until then the open is tried again, and
+// a cancel ends the wait.
+int OpenWithoutWaiting(const std::string& path)
+{
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0 || errno != EWOULDBLOCK || CancelRequested() || !IsRegularFile(path))
+            return fd;
+        const timespec retry{0, 10'000'000};
+        ::nanosleep(&retry, nullptr);
+    }
+}
+
+// Only a regular file is read. The open never waits (a FIFO's would, for a writer, with no
 // window and no Cancel yet), and what was opened is checked on its descriptor, so nothing put
 // at the path in between is read instead.
 int OpenInput(const std::string& path, struct stat& status)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = OpenWithoutWaiting(path);
     if (fd < 0)
         OpenFailed(path, errno);
     if (::fstat(fd, &status) != 0) {
