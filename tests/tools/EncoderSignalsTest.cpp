@@ -1,7 +1,8 @@
 // l3enc.exe meeting signals: every signal that asks it to end cancels the run as the Cancel
-// button does, on one thread or on several, or while the open of its input waits, and leaves nothing in the output folder but what
-// was there; kill -9, which it cannot catch, leaves nothing either, since the output is written
-// into an unnamed file; a closed pipe or a file size signal does not end it.
+// button does, on one thread or on several, or while the open of its input waits, and leaves
+// nothing in the output folder but what was there; kill -9, which it cannot catch, leaves
+// nothing either, since the output is written into an unnamed file; a closed pipe or a file
+// size signal does not end it.
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
