@@ -45,6 +45,12 @@ public:
     posix_spawnattr_t attributes;
 };
 
+int Spawn(pid_t& pid, const char* program, char* const* argv, bool newSession)
+{
+    SpawnSettings settings(newSession);
+    return posix_spawn(&pid, program, &settings.actions, &settings.attributes, argv, environ);
+}
+
 // posix_spawn cannot ask for the parent-death signal, so a program started to end with its
 // parent is forked. Between fork and exec the child makes only system calls: this process's other
 // threads, which may hold any lock, are not in it.
@@ -130,12 +136,10 @@ BOOL CreateProcessA(const char* applicationName, char* commandLine, const void*,
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     const bool newSession = (creationFlags & CREATE_NEW_CONSOLE) != 0;
-    SpawnSettings settings(newSession);
     pid_t pid;
-    const int error =
-        (creationFlags & CREATE_ENDS_WITH_PARENT) != 0
-            ? SpawnEndingWithParent(pid, program->c_str(), argv.data(), newSession)
-            : posix_spawn(&pid, program->c_str(), &settings.actions, &settings.attributes, argv.data(), environ);
+    const int error = (creationFlags & CREATE_ENDS_WITH_PARENT) != 0
+                          ? SpawnEndingWithParent(pid, program->c_str(), argv.data(), newSession)
+                          : Spawn(pid, program->c_str(), argv.data(), newSession);
     if (error != 0) {
         SetLastErrorFromErrno(error);
         return false;
