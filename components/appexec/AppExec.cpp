@@ -74,14 +74,13 @@ void TAppExec::ChangeToExePath() const
         throw EAppExecChDir(InOutErrorText(static_cast<int>(GetLastError())));
 }
 
-// A program waited for ends with this program: a request to end this one (TERM, INT, HUP) goes
-// to it first, and once it has ended, or been ended after CancelBound, the request ends this
-// program too; however else this program ends, the program waited for is asked to end.
 void TAppExec::Execute()
 {
     std::string commandLine = CommandLine();
     if (changeDir_ && !exePath_.empty())
         ChangeToExePath();
+    // Set before the start, so that no request is missed; when it goes, a request noted ends
+    // this program.
     std::optional<TEndRequestWatch> endRequests;
     if (wait_)
         endRequests.emplace();
