@@ -91,8 +91,11 @@ protected:
             WriteFileOver(returned, texts);
             return true;
         });
-        Eventually([&] { return (encoder = ChildRunning(program, "l3enc.exe")) && Holds(encoder, *sounds / "long.wav"); },
-                   std::chrono::seconds(20), "the encoder to open its input");
+        const auto opened = [&] {
+            encoder = ChildRunning(program, "l3enc.exe");
+            return encoder && Holds(encoder, *sounds / "long.wav");
+        };
+        Eventually(opened, std::chrono::seconds(20), "the encoder to open its input");
         return encoder;
     }
 

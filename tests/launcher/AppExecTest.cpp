@@ -418,7 +418,8 @@ TEST_F(AppExecEndRequestTest, AProgramThatDoesNotEndWhenAskedIsEndedAfterFiveSec
 // As under nohup.
 TEST_F(AppExecEndRequestTest, AHangUpThisProgramIgnoresStaysIgnored)
 {
-    const pid_t program = StartProgram("trap 'exit 3' HUP; : > '" + ready + "'; sleep 0.5", [] { signal(SIGHUP, SIG_IGN); });
+    const pid_t program =
+        StartProgram("trap 'exit 3' HUP; : > '" + ready + "'; sleep 0.5", [] { signal(SIGHUP, SIG_IGN); });
     ASSERT_EQ(::kill(program, SIGHUP), 0);
 
     const int status = WaitForChild(program, std::chrono::seconds(20));

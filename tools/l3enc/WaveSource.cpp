@@ -4,8 +4,8 @@
 #include "tools/l3enc/EncodeError.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +31,8 @@ std::string KindOf(mode_t mode)
 
 [[noreturn]] void OpenFailed(const std::string& path, int error)
 {
-    // A socket cannot be opened at all, and a device may be closed to this user: the path says what it is.
+    // A socket cannot be opened at all, and a device may be closed to this user: the path says
+    // what it is.
     struct stat named;
     if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode))
         NotRegular(path, named.st_mode);
@@ -60,7 +61,7 @@ int OpenWithoutWaiting(const std::string& path)
     }
 }
 
-// Only a regular file is read. The open never waits (a FIFO's would, for a writer, with no
+// Only a regular file is read. The open never blocks (a FIFO's would wait for a writer, with no
 // window and no Cancel yet), and what was opened is checked on its descriptor, so nothing put
 // at the path in between is read instead.
 int OpenInput(const std::string& path, struct stat& status)
