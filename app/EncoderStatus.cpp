@@ -20,6 +20,7 @@ const char* const Reasons[] = {
     "the encoder failed",
     "the output exists and is not a regular file",
     "the output is the input",
+    "the input is not a regular file",
 };
 
 std::string SignalName(int signal)

@@ -4,12 +4,28 @@
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/CreateProcess.h"
 #include "platform/win32/CurrentDirectory.h"
+#include "platform/win32/EndRequestWatch.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/LastError.h"
+
+#include <optional>
 
 namespace {
 
 constexpr DWORD ERROR_INVALID_NAME = 123;
+// How long a program waited for may take to end once asked to, in milliseconds.
+constexpr DWORD CancelBound = 5000;
+
+// The program's end, or an end request to this program passed on to it and then its end.
+void WaitForEnd(HANDLE process, const TEndRequestWatch& endRequests)
+{
+    if (WaitForProcessOrReadable(process, endRequests.descriptor()) == WAIT_OBJECT_0)
+        return;
+    SignalProcess(process, endRequests.signal());
+    if (WaitForSingleObject(process, CancelBound) == WAIT_TIMEOUT)
+        TerminateProcess(process, 1);
+    WaitForSingleObject(process, INFINITE);
+}
 
 } // namespace
 
@@ -63,17 +79,24 @@ void TAppExec::Execute()
     std::string commandLine = CommandLine();
     if (changeDir_ && !exePath_.empty())
         ChangeToExePath();
+    // Set before the start, so that no request is missed; when it goes, a request noted ends
+    // this program.
+    std::optional<TEndRequestWatch> endRequests;
+    if (wait_)
+        endRequests.emplace();
     STARTUPINFOA StartupInfo{};
     StartupInfo.cb = sizeof StartupInfo;
     StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
     StartupInfo.wShowWindow = ShowCommand();
     PROCESS_INFORMATION ProcessInfo;
+    const DWORD endsWithUs = wait_ ? CREATE_ENDS_WITH_PARENT : 0;
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false,
-                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &StartupInfo, &ProcessInfo))
+                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS | endsWithUs, nullptr, nullptr, &StartupInfo,
+                        &ProcessInfo))
         FailStart(GetLastError());
     // A failed encode is not a success: the exit code of a waited run is kept for the caller.
     if (wait_) {
-        WaitForSingleObject(ProcessInfo.hProcess, INFINITE);
+        WaitForEnd(ProcessInfo.hProcess, *endRequests);
         GetExitCodeProcess(ProcessInfo.hProcess, &exitCode_);
         errNo_ = 0;
     }

@@ -56,7 +56,10 @@ public:
 
     // Builds the command line, changes folder when asked, starts the program and, with Wait,
     // blocks until it has ended and keeps its exit code. A program name that cannot be written
-    // on a command line is refused before anything runs.
+    // on a command line is refused before anything runs. A program waited for does not outlive
+    // this one: a TERM, INT or HUP to this program during the wait is passed on to it, and once
+    // it has ended (ended by force when it has not after 5 s) the signal ends this program;
+    // however else this program ends, even killed, the program waited for is sent TERM.
     void Execute();
     // The message text for the current ErrNo.
     std::string ErrorText() const;

@@ -7,7 +7,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -41,6 +45,72 @@ public:
     posix_spawnattr_t attributes;
 };
 
+int Spawn(pid_t& pid, const char* program, char* const* argv, bool newSession)
+{
+    SpawnSettings settings(newSession);
+    return posix_spawn(&pid, program, &settings.actions, &settings.attributes, argv, environ);
+}
+
+// posix_spawn cannot ask for the parent-death signal, so a program started to end with its
+// parent is forked. Between fork and exec the child makes only system calls: this process's other
+// threads, which may hold any lock, are not in it.
+[[noreturn]] void RunEndingWithParent(const char* program, char* const* argv, bool newSession, pid_t parent,
+                                      int report)
+{
+    struct sigaction standard = {};
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (newSession)
+        ::setsid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // A parent that ended before the line above sends no signal: then nothing is run.
+    if (::getppid() != parent)
+        ::_exit(127);
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    ::execve(program, argv, environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t ignored = ::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// As posix_spawn: 0 with the child's pid, or the error of the fork or of the exec.
+int SpawnEndingWithParent(pid_t& pid, const char* program, char* const* argv, bool newSession)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    const pid_t parent = ::getpid();
+    // No handler of this process may run in the child before its signals are reset.
+    sigset_t all, held;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &held);
+    pid = ::fork();
+    if (pid == 0)
+        RunEndingWithParent(program, argv, newSession, parent, report[1]);
+    const int forkError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
+        return forkError;
+    }
+    // The report's end closes at the exec; it carries an error only when the exec failed.
+    int error = 0;
+    ssize_t got;
+    do
+        got = ::read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got != sizeof error)
+        return 0;
+    ::waitpid(pid, nullptr, 0);
+    return error;
+}
+
 bool Fail(DWORD code)
 {
     SetLastError(code);
@@ -65,10 +135,11 @@ BOOL CreateProcessA(const char* applicationName, char* commandLine, const void*,
     for (std::string& argument : split.arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    SpawnSettings settings((creationFlags & CREATE_NEW_CONSOLE) != 0);
+    const bool newSession = (creationFlags & CREATE_NEW_CONSOLE) != 0;
     pid_t pid;
-    const int error =
-        posix_spawn(&pid, program->c_str(), &settings.actions, &settings.attributes, argv.data(), environ);
+    const int error = (creationFlags & CREATE_ENDS_WITH_PARENT) != 0
+                          ? SpawnEndingWithParent(pid, program->c_str(), argv.data(), newSession)
+                          : Spawn(pid, program->c_str(), argv.data(), newSession);
     if (error != 0) {
         SetLastErrorFromErrno(error);
         return false;

@@ -9,6 +9,10 @@ inline constexpr WORD SW_SHOWMINIMIZED = 2;
 inline constexpr WORD SW_SHOWMAXIMIZED = 3;
 inline constexpr DWORD CREATE_NEW_CONSOLE = 0x10;
 inline constexpr DWORD NORMAL_PRIORITY_CLASS = 0x20;
+// This stand-in's own flag: the program is sent SIGTERM, its request to end, as soon as the
+// thread that started it ends, and so whenever this process ends, even by SIGKILL. For a
+// program the caller waits for, which must not run on unseen once its caller is gone.
+inline constexpr DWORD CREATE_ENDS_WITH_PARENT = 0x80000000;
 
 // The start-up record: how the started program's first window is to be shown. Programs here
 // have no window of ours to show; the record keeps the show command all the same.

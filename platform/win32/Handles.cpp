@@ -6,7 +6,9 @@
 #include "platform/win32/PidFd.h"
 #include "platform/win32/Reaper.h"
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +39,30 @@ bool EndsWithin(const ProcessObject& process, DWORD milliseconds)
     return ready == 1;
 }
 
+// Whether the process ended before the descriptor became readable; without a process
+// descriptor, only its end is waited for.
+bool EndsBeforeReadable(const ProcessObject& process, int descriptor)
+{
+    const int pidfd = OpenPidFd(process.pid);
+    if (pidfd < 0)
+        return true;
+    std::array<pollfd, 2> waited{{{pidfd, POLLIN, 0}, {descriptor, POLLIN, 0}}};
+    int ready;
+    do
+        ready = ::poll(waited.data(), waited.size(), -1);
+    while (ready < 0 && errno == EINTR);
+    ::close(pidfd);
+    return ready < 0 || waited[0].revents != 0;
+}
+
+ProcessObject* ProcessOf(HANDLE handle)
+{
+    auto* process = dynamic_cast<ProcessObject*>(handle);
+    if (!process)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return process;
+}
+
 } // namespace
 
 ProcessObject::~ProcessObject()
@@ -59,6 +85,33 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
     if (!EndsWithin(*process, milliseconds))
         return WAIT_TIMEOUT;
     return Reap(*process, WNOHANG) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+DWORD WaitForProcessOrReadable(HANDLE handle, int descriptor)
+{
+    ProcessObject* process = ProcessOf(handle);
+    if (!process)
+        return WAIT_FAILED;
+    if (!process->reaped && !EndsBeforeReadable(*process, descriptor))
+        return WAIT_OBJECT_0 + 1;
+    return WaitForSingleObject(handle, INFINITE);
+}
+
+BOOL SignalProcess(HANDLE handle, int signal)
+{
+    ProcessObject* process = ProcessOf(handle);
+    if (!process || process->reaped)
+        return false;
+    // Unreaped, the child keeps its number: it cannot name another process's group.
+    if (::getpgid(process->pid) == process->pid && ::kill(-process->pid, signal) == 0)
+        return true;
+    return ::kill(process->pid, signal) == 0;
+}
+
+BOOL TerminateProcess(HANDLE handle, UINT)
+{
+    ProcessObject* process = ProcessOf(handle);
+    return process && !process->reaped && ::kill(process->pid, SIGKILL) == 0;
 }
 
 BOOL GetExitCodeProcess(HANDLE handle, DWORD* exitCode)

@@ -6,4 +6,5 @@
 using BOOL = bool;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
+using UINT = unsigned int;
 using HANDLE = struct KernelObject*;

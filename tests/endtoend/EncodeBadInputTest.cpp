@@ -4,6 +4,7 @@
 
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/SonvaleFixture.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/tools/Sound.h"
 
 #include <sndfile.h>
@@ -62,6 +63,25 @@ TEST_F(EncodeBadInputTest, TheItemsTheEncoderRefusesStayAndOneMessageSaysWhy)
                                           ": it is not a WAVE file the encoder can read");
     ASSERT_EQ(FolderNames(encoded.path()), std::vector<std::string>{"tone.mp3"}) << "no partial output";
     EXPECT_GT(Decode(encoded / "tone.mp3").seconds(), 0.4);
+    EXPECT_TRUE(Form1->visible());
+}
+
+// As a list loaded from a file may hold them: paths that name no regular file, between good ones.
+TEST_F(EncodeBadInputTest, AFifoASocketAndAFolderNeverHoldUpTheBatch)
+{
+    const std::string first = sounds / "first.wav", last = sounds / "last.wav";
+    WriteTone(first, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0.5});
+    WriteTone(last, {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.5});
+    const std::string fifo = MakeFifo(sounds / "x.wav"), socket = MakeSocket(sounds / "socket.wav");
+    const std::string folder = sounds.MakeDir("folder.wav");
+
+    EXPECT_EQ(Encode({first, fifo, socket, folder, last}, encoded.path()),
+              (std::vector<std::string>{fifo, socket, folder}));
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    const std::string reason = ": the input is not a regular file";
+    EXPECT_EQ(MessageBoxes()[0].text,
+              "Not encoded:\n" + fifo + reason + "\n" + socket + reason + "\n" + folder + reason);
+    EXPECT_EQ(FolderNames(encoded.path()), (std::vector<std::string>{"first.mp3", "last.mp3"}));
     EXPECT_TRUE(Form1->visible());
 }
 

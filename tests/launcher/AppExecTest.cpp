@@ -2,6 +2,7 @@
 // exceptions and texts of failed starts.
 
 #include "components/appexec/AppExec.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolScript.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -336,5 +339,92 @@ TEST_P(AppExecRefusedNameTest, IsRefusedBeforeAnythingRuns)
 INSTANTIATE_TEST_SUITE_P(Names, AppExecRefusedNameTest,
                          testing::Values("\"@\" x", "\"@", "@\"", "@\" x", "\"@ x\""),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// This test process's child is the program: it runs the tool with a waited Execute and marks a
+// return from it by a file that holds the exit code. The tool marks when it has set its traps.
+class AppExecEndRequestTest : public AppExecTest {
+protected:
+    pid_t StartProgram(const std::string& tool, const std::function<void()>& before = [] {})
+    {
+        WriteTool(dir / "tool", log, tool);
+        const pid_t program = StartChild([&] {
+            before();
+            AppExec1.setExeName(dir / "tool");
+            AppExec1.setWait(true);
+            AppExec1.Execute();
+            WriteFileOver(returned, std::to_string(AppExec1.ExitCode()));
+            return true;
+        });
+        Eventually([&] { return std::filesystem::exists(ready); }, std::chrono::seconds(10), "the tool to be ready");
+        return program;
+    }
+
+    // Shell text: marks readiness, then runs about 20 s unless a signal ends it.
+    std::string Traps(const std::string& traps) const
+    {
+        return traps + "; : > '" + ready + "'; i=0; while [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done";
+    }
+
+    bool ToolRuns() const { return std::filesystem::exists("/proc/" + ReadRuns(log).at(0).pid); }
+
+    const std::string ready = dir / "ready";
+    const std::string returned = dir / "returned";
+};
+
+struct EndSignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const EndSignalCase& c, std::ostream* out) { *out << c.name; }
+
+class AppExecEndSignalTest : public AppExecEndRequestTest, public testing::WithParamInterface<EndSignalCase> {};
+
+// The tool takes half a second to end once it heard the request: the program is not gone before it.
+TEST_P(AppExecEndSignalTest, GoesToTheProgramWaitedForWhichEndsFirst)
+{
+    const int signal = GetParam().signal;
+    const std::string heard = dir / "heard";
+    const pid_t program =
+        StartProgram(Traps("for s in TERM INT HUP; do trap \"sleep 0.5; echo $s > '" + heard + "'; exit 1\" $s; done"));
+    ASSERT_EQ(::kill(program, signal), 0);
+
+    const int status = WaitForChild(program, std::chrono::seconds(20));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+    EXPECT_EQ(ReadFile(heard), std::string(sigabbrev_np(signal)) + "\n");
+    EXPECT_FALSE(ToolRuns());
+    EXPECT_FALSE(std::filesystem::exists(returned)) << "Execute never returns";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AppExecEndSignalTest,
+                         testing::Values(EndSignalCase{"Terminate", SIGTERM}, EndSignalCase{"Interrupt", SIGINT},
+                                         EndSignalCase{"HangUp", SIGHUP}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(AppExecEndRequestTest, AProgramThatDoesNotEndWhenAskedIsEndedAfterFiveSeconds)
+{
+    const pid_t program = StartProgram(Traps("trap '' TERM"));
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+
+    const int status = WaitForChild(program, std::chrono::seconds(20));
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_GT(waited, std::chrono::milliseconds(4500));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_FALSE(ToolRuns());
+}
+
+// As under nohup.
+TEST_F(AppExecEndRequestTest, AHangUpThisProgramIgnoresStaysIgnored)
+{
+    const pid_t program =
+        StartProgram("trap 'exit 3' HUP; : > '" + ready + "'; sleep 0.5", [] { signal(SIGHUP, SIG_IGN); });
+    ASSERT_EQ(::kill(program, SIGHUP), 0);
+
+    const int status = WaitForChild(program, std::chrono::seconds(20));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadFile(returned), "0") << "the tool did not hear it";
+}
 
 } // namespace

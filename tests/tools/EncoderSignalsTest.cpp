@@ -1,7 +1,8 @@
 // l3enc.exe meeting signals: every signal that asks it to end cancels the run as the Cancel
-// button does, on one thread or on several, and leaves nothing in the output folder but what
-// was there; kill -9, which it cannot catch, leaves nothing either, since the output is written
-// into an unnamed file; a closed pipe or a file size signal does not end it.
+// button does, on one thread or on several, or while the open of its input waits, and leaves
+// nothing in the output folder but what was there; kill -9, which it cannot catch, leaves
+// nothing either, since the output is written into an unnamed file; a closed pipe or a file
+// size signal does not end it.
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
@@ -11,6 +12,7 @@
 #include <sndfile.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -72,6 +74,68 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"QuitAllThreadsBusy", SIGQUIT, "4"}, SignalCase{"Kill", SIGKILL, "1", false},
                     SignalCase{"KillAllThreadsBusy", SIGKILL, "4", false}),
     [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+// A write lease on the input, as a file server takes one: an open of the file waits until the
+// lease is given back. The lease's break is signalled to this process, which ignores it.
+class Lease {
+public:
+    explicit Lease(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
+    {
+        std::signal(SIGIO, SIG_IGN);
+        held_ = ::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0;
+    }
+    ~Lease()
+    {
+        ::close(fd_);
+        std::signal(SIGIO, SIG_DFL);
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    bool held() const { return held_; }
+    void GiveBack() { ::fcntl(fd_, F_SETLEASE, F_UNLCK); }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+class EncoderLeasedInput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 2});
+        lease = std::make_unique<Lease>(folder / "in.wav");
+        if (!lease->held())
+            GTEST_SKIP() << "this file system gives no leases";
+    }
+
+    TempDir folder;
+    std::unique_ptr<Lease> lease;
+};
+
+TEST_F(EncoderLeasedInput, ASignalWhileTheOpenWaitsCancelsTheRun)
+{
+    ToolRun run("l3enc.exe", {folder / "in.wav", folder / "out.mp3"});
+    ASSERT_FALSE(run.Ended(500)) << "the open waits for the lease: " << run.error();
+    ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
+
+    ASSERT_TRUE(run.Ended(10000));
+    EXPECT_EQ(run.Finish(), 1) << run.error();
+    EXPECT_EQ(run.error(), "l3enc.exe: cancelled, no output written: " + folder / "out.mp3" + "\n");
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"in.wav"});
+}
+
+TEST_F(EncoderLeasedInput, TheRunGoesOnOnceTheLeaseIsGivenBack)
+{
+    ToolRun run("l3enc.exe", {folder / "in.wav", folder / "out.mp3"});
+    ASSERT_FALSE(run.Ended(300)) << run.error();
+    lease->GiveBack();
+
+    ASSERT_TRUE(run.Ended(20000));
+    EXPECT_EQ(run.Finish(), 0) << run.error();
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out.mp3"));
+}
 
 TEST(EncoderSignals, ClosedPipeOnItsProgressLineDoesNotEndTheRun)
 {

@@ -1,6 +1,7 @@
 // l3enc.exe as the batch starts it: WAVE files of each kind in, MP3 files at the asked rate out;
 // every failure said in one line, with no output left and an existing file untouched.
 
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
@@ -166,8 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoOutputNamed", WriteWave, {"in.wav"}, "usage: l3enc.exe [--help | --version] [--] INPUT OUTPUT", 2},
         FailureCase{"UnknownOption", WriteWave, {"-q", "in.wav", "out.mp3"}, "unknown option -q", 2},
         FailureCase{"MissingInput", nothing, {"none.wav", "out.mp3"}, "input file not found: ", 3},
-        FailureCase{"InputIsAFolder", [](const TempDir& f) { f.MakeDir("in.wav"); }, {"in.wav", "out.mp3"},
-                    "input file cannot be read: ", 4},
         FailureCase{"TextNotWave", [](const TempDir& f) { f.WriteFile("in.wav", "RIFF but not really\n"); },
                     {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
         FailureCase{"RandomBytes",
@@ -206,5 +205,46 @@ INSTANTIATE_TEST_SUITE_P(
                     {"in.wav", "folder.mp3"}, "output is not a regular file, not replaced: ", 11},
         FailureCase{"OutputIsTheInput", WriteWave, {"in.wav", "in.wav"}, "output is the input, not overwritten: ", 12}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// An input that is not a regular file: refused at once, before any window, with its own status
+// and what it is. The display named cannot be reached, so a run that went as far as a window
+// would end by the display's failure, not by the refusal.
+struct NotRegularCase {
+    std::string name;
+    std::function<std::string(const TempDir&)> make; // gives the input's path
+    std::string kind;
+};
+
+void PrintTo(const NotRegularCase& input, std::ostream* out) { *out << input.name; }
+
+class EncoderNotRegular : public testing::TestWithParam<NotRegularCase> {};
+
+TEST_P(EncoderNotRegular, IsRefusedAtOnceBeforeAnyWindowAndLeavesNoOutput)
+{
+    TempDir folder;
+    const std::string input = GetParam().make(folder);
+
+    ToolRun run("l3enc.exe", {input, folder / "out.mp3"}, {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb"});
+
+    ASSERT_TRUE(run.Ended(10000)) << "the encoder waits on its input";
+    EXPECT_EQ(run.Finish(), 13) << run.error();
+    EXPECT_EQ(LinesSaid(run.error()),
+              std::vector<std::string>{"input is not a regular file: " + input + " (" + GetParam().kind + ")"});
+    EXPECT_FALSE(fs::exists(folder / "out.mp3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, EncoderNotRegular,
+    testing::Values(NotRegularCase{"Fifo", [](const TempDir& f) { return MakeFifo(f / "in.wav"); }, "a FIFO"},
+                    NotRegularCase{"LinkToAFifo",
+                                   [](const TempDir& f) {
+                                       fs::create_symlink(MakeFifo(f / "fifo"), f / "in.wav");
+                                       return f / "in.wav";
+                                   },
+                                   "a FIFO"},
+                    NotRegularCase{"Socket", [](const TempDir& f) { return MakeSocket(f / "in.wav"); }, "a socket"},
+                    NotRegularCase{"Folder", [](const TempDir& f) { return f.MakeDir("in.wav"); }, "a folder"},
+                    NotRegularCase{"Device", [](const TempDir& f) { return MakeDevice(f / "in.wav"); }, "a device"}),
+    [](const testing::TestParamInfo<NotRegularCase>& info) { return info.param.name; });
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "platform/win32/CurrentDirectory.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/LastError.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ToolScript.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -47,27 +49,42 @@ private:
     std::filesystem::path saved_;
 };
 
+// A program tied to its parent is started another way; it gets the same.
+const DWORD NewConsoles[] = {CREATE_NEW_CONSOLE, CREATE_NEW_CONSOLE | CREATE_ENDS_WITH_PARENT};
+
 TEST_F(ProcessTest, TheProgramGetsItsArgumentsItsFolderANewSessionAndTheEnvironment)
 {
     const std::string tool = dir / "my tools/tool";
-    WriteTool(tool, log);
+    WriteTool(tool, log, "kill -s TERM $$; : > '" + dir / "TERM did not end it" + "'");
     const std::string folder = dir.MakeDir("work folder");
     ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
     setenv("SONVALE_TEST_MARK", "passed on", 1);
     const int ours = ::open((dir / "ours").c_str(), O_CREAT | O_RDWR, 0600); // inheritable
     ASSERT_GE(ours, 0);
+    // Ignored and blocked here, a signal still has its default effect in the program.
+    signal(SIGTERM, SIG_IGN);
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &term, nullptr);
 
-    ASSERT_TRUE(Run(QuoteArgument(tool) + " one \"two three\" " + QuoteArgument("fo\"ur")));
+    for (const DWORD flags : NewConsoles)
+        ASSERT_TRUE(Run(QuoteArgument(tool) + " one \"two three\" " + QuoteArgument("fo\"ur"), flags));
     ::close(ours);
+    pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+    signal(SIGTERM, SIG_DFL);
 
     const auto runs = ReadRuns(log);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].program, tool);
-    EXPECT_EQ(runs[0].arguments, (std::vector<std::string>{"one", "two three", "fo\"ur"}));
-    EXPECT_EQ(runs[0].folder, folder);
-    EXPECT_EQ(runs[0].session, runs[0].pid) << "a session of its own";
-    EXPECT_EQ(runs[0].mark, "passed on");
-    EXPECT_EQ(runs[0].descriptors.find(dir / "ours"), std::string::npos) << runs[0].descriptors;
+    ASSERT_EQ(runs.size(), 2u);
+    for (const auto& run : runs) {
+        EXPECT_EQ(run.program, tool);
+        EXPECT_EQ(run.arguments, (std::vector<std::string>{"one", "two three", "fo\"ur"}));
+        EXPECT_EQ(run.folder, folder);
+        EXPECT_EQ(run.session, run.pid) << "a session of its own";
+        EXPECT_EQ(run.mark, "passed on");
+        EXPECT_EQ(run.descriptors.find(dir / "ours"), std::string::npos) << run.descriptors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "TERM did not end it"));
 }
 
 TEST_F(ProcessTest, WithoutANewConsoleTheProgramStaysInOurSession)
@@ -137,8 +154,10 @@ TEST_P(StartFailureTest, GivesTheSystemCode)
     ::chmod((dir / "text file").c_str(), 0755);
     dir.MakeDir("a folder");
     ASSERT_TRUE(SetCurrentDirectoryA(dir.path().c_str()));
-    EXPECT_FALSE(Run(QuoteArgument(dir / GetParam().program)));
-    EXPECT_EQ(GetLastError(), GetParam().code);
+    for (const DWORD flags : NewConsoles) {
+        EXPECT_FALSE(Run(QuoteArgument(dir / GetParam().program), flags));
+        EXPECT_EQ(GetLastError(), GetParam().code) << "flags " << flags;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir / "ran"));
 }
 
@@ -181,6 +200,36 @@ TEST_F(ProcessTest, AWaitWithATimeLimitEndsOnTimeOrWhenTheProgramEnds)
     EXPECT_TRUE(CloseHandle(process.hThread));
     EXPECT_TRUE(CloseHandle(process.hProcess));
     EXPECT_FALSE(CloseHandle(nullptr));
+}
+
+// A program tied to its parent hears TERM as soon as the parent has gone, by whatever end; one
+// that is not tied runs on.
+TEST_F(ProcessTest, OnlyAProgramStartedToEndWithItsParentIsAskedToEndWhenTheParentEnds)
+{
+    for (const std::string name : {"tied", "free"})
+        WriteTool(dir / name, log,
+                  "trap \": > '" + dir / name + ".asked'; exit\" TERM; i=0; while [ $i -lt 400 ]; do sleep 0.05; "
+                  "i=$((i+1)); done");
+    const pid_t parent = StartChild([&] {
+        std::string tied = dir / "tied", free = dir / "free";
+        STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
+        PROCESS_INFORMATION process;
+        return CreateProcessA(nullptr, tied.data(), nullptr, nullptr, false,
+                              CREATE_NEW_CONSOLE | CREATE_ENDS_WITH_PARENT, nullptr, nullptr, &startup, &process) &&
+               CreateProcessA(nullptr, free.data(), nullptr, nullptr, false, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                              &startup, &process) &&
+               AwaitRuns(log, 2).size() == 2;
+    });
+    ASSERT_TRUE(ChildPassed(parent));
+
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "tied.asked"); }, std::chrono::seconds(10),
+                           "the tied program to hear TERM"));
+    const auto runs = ReadRuns(log);
+    ASSERT_EQ(runs.size(), 2u);
+    const std::string free = runs[0].program == dir / "free" ? runs[0].pid : runs[1].pid;
+    EXPECT_TRUE(std::filesystem::exists("/proc/" + free)) << "the free program runs on";
+    EXPECT_FALSE(std::filesystem::exists(dir / "free.asked"));
+    ::kill(std::stoi(free), SIGKILL);
 }
 
 // The zombies among this process's children.

@@ -20,6 +20,7 @@ enum class ExitCode {
     EncoderFailed = 10,
     OutputNotRegular = 11,
     OutputIsInput = 12,
+    InputNotRegular = 13,
 };
 
 class EncodeError : public std::runtime_error {

@@ -10,8 +10,9 @@
 
 class WaveSource {
 public:
-    // Raises EncodeError for a missing or unreadable file, one that is not WAVE, or one with
-    // more than two channels.
+    // Raises EncodeError for a missing or unreadable file, a path that is not a regular file (or
+    // a link to one), a file that is not WAVE, or one with more than two channels. Every open,
+    // each chunk's too, is checked the same way and never waits.
     explicit WaveSource(const std::string& path);
 
     const std::string& path() const { return path_; }

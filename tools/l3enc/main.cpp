@@ -29,6 +29,12 @@ int UnknownOption(const char* option)
     return static_cast<int>(ExitCode::Usage);
 }
 
+int Cancelled(const std::string& output)
+{
+    Say("cancelled, no output written: " + output);
+    return static_cast<int>(ExitCode::Cancelled);
+}
+
 bool Named(const char* variable)
 {
     const char* value = std::getenv(variable);
@@ -62,11 +68,13 @@ int Encode(const std::string& input, const std::string& output, const EncoderSet
         const std::unique_ptr<QApplication> display = OpenDisplay(argc, argv);
         const bool finished = display ? ProgressWindow(*encoding, QString::fromStdString(FileNameOf(input))).Run()
                                       : RunOnTerminal(*encoding, FileNameOf(input));
-        if (!finished) {
-            Say("cancelled, no output written: " + output);
-            return static_cast<int>(ExitCode::Cancelled);
-        }
+        if (!finished)
+            return Cancelled(output);
     } catch (const EncodeError& error) {
+        // A cancel signal breaks off the call it meets (an open that waits, a read): whatever
+        // failed after it, the run was cancelled.
+        if (CancelRequested())
+            return Cancelled(output);
         Say(error.what());
         return static_cast<int>(error.code());
     }
