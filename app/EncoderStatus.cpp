@@ -20,6 +20,8 @@ const char* const Reasons[] = {
     "the encoder failed",
     "the output exists and is not a regular file",
     "the output is the input",
+    "the input is not a regular file",
+    "the encoder met an internal fault",
 };
 
 std::string SignalName(int signal)

@@ -20,6 +20,8 @@ enum class ExitCode {
     EncoderFailed = 10,
     OutputNotRegular = 11,
     OutputIsInput = 12,
+    // A fault of the encoder's own (a broken assumption), caught rather than left to abort.
+    InternalFault = 14,
 };
 
 class EncodeError : public std::runtime_error {

@@ -30,4 +30,5 @@ Exit status:
   10  the encoder failed
   11  existing output is not a regular file
   12  output is the input
+  14  the encoder met an internal fault
 )";
