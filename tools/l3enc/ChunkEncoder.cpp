@@ -14,8 +14,7 @@ constexpr int BlockFrames = 8192;
 ChunkEncoder::ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk)
     : source_(input), lame_(source_, settings, chunk.first),
       samples_(static_cast<size_t>(BlockFrames * source_.channels())), at_(chunk.readFrom), readTo_(chunk.readTo),
-      // The first chunk's stream starts with the frame kept free for the info tag.
-      toDrop_(chunk.dropFrames + (chunk.first ? 1 : 0))
+      toDrop_(chunk.dropFrames), first_(chunk.first)
 {
     source_.Seek(chunk.readFrom);
 }
@@ -32,6 +31,11 @@ bool ChunkEncoder::Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& r
     // The last chunk's stream ends with the input.
     if (at_ == source_.frames())
         Flush();
+    // The first chunk's stream starts with the frame kept free for the info tag, when it has one.
+    if (first_) {
+        infoTag_ = lame_.InfoTag();
+        toDrop_ += infoTag_.empty() ? 0 : 1;
+    }
     return true;
 }
 
@@ -86,8 +90,7 @@ std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderS
     encoded.encoder = std::make_unique<ChunkEncoder>(input, settings, chunk);
     if (!encoded.encoder->Encode(stop, read))
         return std::nullopt;
-    if (chunk.first)
-        encoded.infoTag = encoded.encoder->InfoTag();
+    encoded.infoTag = encoded.encoder->infoTag();
     // The last chunk's range is all its stream; the others' ranges are followed by their overlap,
     // or by as much of it as the stream has.
     const int64_t wanted = chunk.keepFrames < 0 ? INT64_MAX : chunk.keepFrames + chunk.overlapFrames;

@@ -41,8 +41,9 @@ public:
     // The next frame of the stream past the pre-roll, reading more of the input when the frames
     // read so far are all taken; nothing past the stream's end.
     std::optional<Mp3Frame> NextFrame();
-    // The info tag frame LAME made for the stream (the first chunk's).
-    std::vector<unsigned char> InfoTag() { return lame_.InfoTag(); }
+    // After Encode, the first chunk's: the info tag frame LAME made for the stream; empty where
+    // its frames are too small to hold one.
+    const std::vector<unsigned char>& infoTag() const { return infoTag_; }
 
 private:
     void EncodeBlock(int64_t frames);
@@ -56,6 +57,8 @@ private:
     int64_t at_;     // the next input frame to read
     int64_t readTo_;
     int toDrop_;
+    bool first_;
+    std::vector<unsigned char> infoTag_;
     bool flushed_ = false;
 };
 

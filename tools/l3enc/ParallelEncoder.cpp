@@ -86,7 +86,7 @@ bool ParallelEncoder::Step()
         ++nextToJoin_;
     }
     changed_.notify_all();
-    if (!chunk.infoTag.empty()) {
+    if (!joiner_) {
         infoTag_ = std::move(chunk.infoTag);
         // The tag's frame is written last, once the whole stream is known.
         output_.Write(std::vector<unsigned char>(infoTag_.size()).data(), infoTag_.size());
@@ -140,9 +140,11 @@ void ParallelEncoder::Finish()
         throw std::logic_error("the encoder on duty goes on past the last chunk");
     joiner_->Finish();
     const int64_t samples = joiner_->frames() * frameSize_;
-    CompleteInfoTag(infoTag_, {joiner_->frames(), joiner_->end(), joiner_->offsets(), delay_,
-                               static_cast<int>(samples - delay_ - inputFrames_), joiner_->crc()});
-    output_.WriteAt(0, infoTag_.data(), infoTag_.size());
+    if (!infoTag_.empty()) {
+        CompleteInfoTag(infoTag_, {joiner_->frames(), joiner_->end(), joiner_->offsets(), delay_,
+                                   static_cast<int>(samples - delay_ - inputFrames_), joiner_->crc()});
+        output_.WriteAt(0, infoTag_.data(), infoTag_.size());
+    }
     output_.Commit();
 }
 
