@@ -136,12 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Noise at the default rate without -hq, and at 112 kbit/s and 48 kHz: the seams where
         // the next chunk's encoder assumed more reservoir than the joined stream had.
         SweepCase{"WhiteNoise128", Material::WhiteNoise, Pcm16, 2, 44100, 8, 128, false, 4},
-        SweepCase{"PinkNoise128", Material::PinkNoise, Pcm16, 2, 44100, 8, 128, false, 4},
+        SweepCase{"PinkNoise112", Material::PinkNoise, Pcm16, 2, 44100, 8, 112, false, 4},
         SweepCase{"BrownNoise128", Material::BrownNoise, Pcm16, 2, 44100, 8, 128, false, 4},
         SweepCase{"BrownNoise112", Material::BrownNoise, Pcm16, 2, 44100, 8, 112, false, 4},
-        SweepCase{"PinkNoise48kHz", Material::PinkNoise, Pcm16, 2, 48000, 8, 128, false, 4},
-        SweepCase{"Notes24Bit2Threads", Material::Notes, Pcm24, 2, 44100, 8, 128, true, 2},
-        SweepCase{"Notes24Bit15Threads", Material::Notes, Pcm24, 2, 44100, 8, 128, true, 15},
+        SweepCase{"BrownNoise48kHz", Material::BrownNoise, Pcm16, 2, 48000, 8, 128, false, 4},
+        SweepCase{"NotesOverNoise24Bit2Threads", Material::NotesOverNoise, Pcm24, 2, 44100, 8, 128, false, 2},
+        SweepCase{"NotesOverNoise24Bit15Threads", Material::NotesOverNoise, Pcm24, 2, 44100, 8, 128, false, 15},
+        SweepCase{"Notes24BitHighQuality", Material::Notes, Pcm24, 2, 44100, 8, 128, true, 6},
         // Frames too small for the info tag.
         SweepCase{"PluckedChords8BitMono22kHz32", Material::PluckedChords, Pcm8, 1, 22050, 8, 32, false, 3},
         SweepCase{"PluckedChordsFloat", Material::PluckedChords, Float, 2, 44100, 8, 192, true, 8},

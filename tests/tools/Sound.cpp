@@ -84,16 +84,22 @@ std::vector<float> Sampled(int channels, int sampleRate, long frames, const Sign
     return samples;
 }
 
-// Each channel filtered from its own white noise by next(white sample), seeded so runs agree.
+// Noise through a filter made by filter(), one for each channel, seeded so runs agree. The
+// channels share most of their white noise, as a stereo recording of one source does.
 std::vector<float> Noise(int channels, long frames, const std::function<std::function<float(float)>()>& filter)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> white(-1, 1);
+    std::vector<std::function<float(float)>> filters;
+    for (int channel = 0; channel < channels; ++channel)
+        filters.push_back(filter());
     std::vector<float> samples(static_cast<size_t>(frames * channels));
-    for (int channel = 0; channel < channels; ++channel) {
-        const std::function<float(float)> next = filter();
-        for (long i = 0; i < frames; ++i)
-            samples[static_cast<size_t>(i * channels + channel)] = std::clamp(next(white(random)), -1.0f, 1.0f);
+    for (long i = 0; i < frames; ++i) {
+        const float common = white(random);
+        for (int channel = 0; channel < channels; ++channel) {
+            const float w = 0.9f * common + 0.1f * white(random);
+            samples[static_cast<size_t>(i * channels + channel)] = std::clamp(filters[channel](w), -1.0f, 1.0f);
+        }
     }
     return samples;
 }
@@ -191,6 +197,13 @@ std::vector<float> MakeMaterial(Material material, int channels, int sampleRate,
         return Noise(channels, frames, Brown);
     case Material::Notes:
         return Sampled(channels, sampleRate, frames, Notes);
+    case Material::NotesOverNoise: {
+        std::vector<float> samples = Sampled(channels, sampleRate, frames, Notes);
+        const std::vector<float> noise = Noise(channels, frames, Brown);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = std::clamp(samples[i] + noise[i], -1.0f, 1.0f);
+        return samples;
+    }
     case Material::PluckedChords:
         return PluckedChords(channels, sampleRate, frames);
     case Material::Drums:

@@ -20,11 +20,12 @@ enum class Material {
     WhiteNoise,
     PinkNoise,
     BrownNoise,
-    Notes,         // several instruments: harmonics, decaying envelopes, onsets every few tenths
-    PluckedChords, // plucked strings, a chord every half second
-    Drums,         // kick, snare and hi-hat
+    Notes,          // several instruments: harmonics, decaying envelopes, onsets every few tenths
+    NotesOverNoise, // those notes over brown noise, as a loud band with its rumble
+    PluckedChords,  // plucked strings, a chord every half second
+    Drums,          // kick, snare and hi-hat
     Silence,
-    ClippedSquare, // a square wave driven past full scale
+    ClippedSquare,  // a square wave driven past full scale
 };
 
 // Interleaved samples in [-1, 1].
