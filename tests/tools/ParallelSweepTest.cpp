@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace {
 
