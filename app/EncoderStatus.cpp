@@ -21,6 +21,7 @@ const char* const Reasons[] = {
     "the output exists and is not a regular file",
     "the output is the input",
     "the input is not a regular file",
+    "the encoder met an internal fault",
 };
 
 std::string SignalName(int signal)

@@ -1,11 +1,12 @@
 #include "tests/tools/Mp3Decode.h"
 
+#include "tests/tools/Sound.h"
+
 #include <QProcess>
 #include <sndfile.h>
 
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 
 Mpg123Result RunMpg123(const std::string& path, bool test)
 {
@@ -29,13 +30,5 @@ Mpg123Result RunMpg123(const std::string& path, bool test)
 
 void WriteWave(const std::string& path, int channels, int sampleRate, const std::vector<float>& samples)
 {
-    SF_INFO info{};
-    info.samplerate = sampleRate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file)
-        throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
-    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()) / channels);
-    sf_close(file);
+    WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, sampleRate, samples);
 }

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <random>
 
 namespace {
 
@@ -32,47 +31,6 @@ std::vector<float> Samples(long frames, int channels, int sampleRate, const Sign
 }
 
 float Tone(int, double t) { return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000 * t)); }
-
-// Pink noise from white noise through a set of first-order filters, seeded so runs agree.
-std::vector<float> PinkNoise(long frames, int channels)
-{
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> white(-1, 1);
-    std::vector<float> samples(static_cast<size_t>(frames * channels));
-    for (int channel = 0; channel < channels; ++channel) {
-        float b0 = 0, b1 = 0, b2 = 0;
-        for (long i = 0; i < frames; ++i) {
-            const float w = white(random);
-            b0 = 0.99765f * b0 + w * 0.0990460f;
-            b1 = 0.96300f * b1 + w * 0.2965164f;
-            b2 = 0.57000f * b2 + w * 1.0526913f;
-            samples[static_cast<size_t>(i * channels + channel)] = 0.15f * (b0 + b1 + b2 + w * 0.1848f);
-        }
-    }
-    return samples;
-}
-
-// Several instruments: notes with harmonics and a decaying envelope, their onsets every 0.29 s
-// and 0.41 s so that some fall on every seam's neighbourhood.
-float Music(int channel, double t)
-{
-    struct Voice {
-        double every, frequency, harmonics, decay;
-    };
-    static const Voice voices[] = {{0.29, 220, 6, 3}, {0.41, 659.25, 3, 6}, {0.53, 110, 8, 2}, {0.23, 1760, 2, 12}};
-    double sum = 0;
-    int index = 0;
-    for (const Voice& voice : voices) {
-        const double since = std::fmod(t, voice.every);
-        const double note = std::floor(t / voice.every);
-        const double frequency = voice.frequency * (1 + 0.125 * std::fmod(note * (index + 3), 5));
-        for (int h = 1; h <= voice.harmonics; ++h)
-            sum += std::exp(-voice.decay * since) * std::sin(2 * std::numbers::pi * frequency * h * t) / h;
-        sum += channel * 0.1 * std::sin(2 * std::numbers::pi * 330 * t) * (index == 0);
-        ++index;
-    }
-    return static_cast<float>(0.12 * sum);
-}
 
 int Encode(const std::string& input, const std::string& output, std::vector<std::string> flags)
 {
@@ -130,11 +88,7 @@ TEST_P(ParallelQuality, IsOneEncodersWithinATenthOfADecibelAndNoSeamFrameThreeWo
     ASSERT_EQ(Encode(folder / "in.wav", folder / "one.mp3", {"-br", "128000", "-hq", "-mt", "1"}), 0);
     ASSERT_EQ(Encode(folder / "in.wav", folder / "six.mp3", {"-br", "128000", "-hq", "-mt", "6"}), 0);
     // What the encoder reads back from its own 16-bit file.
-    std::vector<float> stored(input.size());
-    SF_INFO info{};
-    SNDFILE* file = sf_open((folder / "in.wav").c_str(), SFM_READ, &info);
-    sf_readf_float(file, stored.data(), frames);
-    sf_close(file);
+    const std::vector<float> stored = ReadSound(folder / "in.wav");
 
     const Mpg123Result one = RunMpg123(folder / "one.mp3");
     const Mpg123Result six = RunMpg123(folder / "six.mp3");
@@ -153,8 +107,8 @@ TEST_P(ParallelQuality, IsOneEncodersWithinATenthOfADecibelAndNoSeamFrameThreeWo
 INSTANTIATE_TEST_SUITE_P(
     Signals, ParallelQuality,
     testing::Values(QualityCase{"Tone", [](long frames) { return Samples(frames, 2, 44100, Tone); }},
-                    QualityCase{"PinkNoise", [](long frames) { return PinkNoise(frames, 2); }},
-                    QualityCase{"Music", [](long frames) { return Samples(frames, 2, 44100, Music); }}),
+                    QualityCase{"PinkNoise", [](long frames) { return MakeMaterial(Material::PinkNoise, 2, 44100, frames); }},
+                    QualityCase{"Music", [](long frames) { return MakeMaterial(Material::Notes, 2, 44100, frames); }}),
     [](const testing::TestParamInfo<QualityCase>& info) { return info.param.name; });
 
 struct StreamCase {
@@ -175,7 +129,7 @@ TEST_P(ParallelStream, IsValidAndDecodesGaplessToTheInputsSamples)
     const StreamCase& stream = GetParam();
     TempDir folder;
     WriteWave(folder / "in.wav", stream.channels, stream.sampleRate,
-              Samples(stream.frames, stream.channels, stream.sampleRate, Music));
+              MakeMaterial(Material::Notes, stream.channels, stream.sampleRate, stream.frames));
     ASSERT_EQ(Encode(folder / "in.wav", folder / "out.mp3", stream.flags), 0);
 
     const long outputRate = stream.outputRate ? stream.outputRate : stream.sampleRate;
@@ -252,7 +206,7 @@ std::string OneLameRun(const std::string& input, int kilobitsPerSecond, bool hig
 TEST(ParallelEncode, OneThreadIsTodaysRunByteForByte)
 {
     TempDir folder;
-    WriteWave(folder / "in.wav", 2, 44100, Samples(30L * 44100, 2, 44100, Music));
+    WriteWave(folder / "in.wav", 2, 44100, MakeMaterial(Material::Notes, 2, 44100, 30L * 44100));
     ASSERT_EQ(Encode(folder / "in.wav", folder / "out.mp3", {"-br", "128000", "-hq", "-mt", "1"}), 0);
 
     EXPECT_TRUE(ReadFile(folder / "out.mp3") == OneLameRun(folder / "in.wav", 128, true));

@@ -1,81 +1,108 @@
 #include "tools/l3enc/ChunkEncoder.h"
 
 #include "tools/l3enc/EncodeError.h"
-#include "tools/l3enc/LameEncoder.h"
-#include "tools/l3enc/WaveSource.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
 constexpr int BlockFrames = 8192;
 
-[[noreturn]] void Broken(const std::string& what)
-{
-    throw EncodeError(ExitCode::EncoderFailed, "the encoder failed (" + what + ")");
-}
-
-// The stream's frames with their main data taken out of the reservoir.
-std::vector<Mp3Frame> SplitFrames(const std::vector<unsigned char>& stream, size_t start)
-{
-    std::vector<Mp3Frame> frames;
-    std::vector<unsigned char> mainSpace; // every frame's main data bytes, in stream order
-    for (size_t at = start; at < stream.size();) {
-        const std::optional<FrameHeader> header = ReadHeader(&stream[at], stream.size() - at);
-        if (!header || at + header->size > stream.size())
-            Broken("LAME wrote a frame that cannot be read");
-        const unsigned char* frame = &stream[at];
-        const size_t begin = static_cast<size_t>(MainDataBegin(frame, *header));
-        const size_t size = MainDataSize(frame, *header);
-        if (begin > mainSpace.size())
-            Broken("LAME wrote main data before its stream");
-        const size_t from = mainSpace.size() - begin;
-        mainSpace.insert(mainSpace.end(), frame + header->headSize, frame + header->size);
-        if (from + size > mainSpace.size())
-            Broken("LAME wrote main data past its frame");
-        frames.push_back({*header, {frame, frame + header->headSize},
-                          {mainSpace.begin() + static_cast<long>(from), mainSpace.begin() + static_cast<long>(from + size)}});
-        at += header->size;
-    }
-    return frames;
-}
-
 } // namespace
 
-std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
-                         const std::atomic<bool>& stop, std::atomic<int64_t>& read)
+ChunkEncoder::ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk)
+    : source_(input), lame_(source_, settings, chunk.first),
+      samples_(static_cast<size_t>(BlockFrames * source_.channels())), at_(chunk.readFrom), readTo_(chunk.readTo),
+      toDrop_(chunk.dropFrames), first_(chunk.first)
 {
-    WaveSource source(input);
-    LameEncoder lame(source, settings, chunk.first);
-    source.Seek(chunk.readFrom);
-    std::vector<float> samples(static_cast<size_t>(BlockFrames * source.channels()));
-    std::vector<unsigned char> stream;
-    for (int64_t at = chunk.readFrom; at < chunk.readTo;) {
-        if (stop)
-            return std::nullopt;
-        const int64_t count = source.Read(samples.data(), std::min<int64_t>(BlockFrames, chunk.readTo - at));
-        if (count == 0)
-            throw EncodeError(ExitCode::InputUnreadable, "input file cannot be read: " + input + " (it ended early)");
-        lame.Encode(samples.data(), static_cast<int>(count), stream);
-        at += count;
-        read += count;
-    }
-    lame.Flush(stream);
+    source_.Seek(chunk.readFrom);
+}
 
-    EncodedChunk encoded;
-    size_t start = 0;
-    if (chunk.first) {
-        encoded.infoTag = lame.InfoTag();
-        start = encoded.infoTag.size();
+bool ChunkEncoder::Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& read)
+{
+    while (at_ < readTo_) {
+        if (stop)
+            return false;
+        const int64_t before = at_;
+        EncodeBlock(std::min<int64_t>(BlockFrames, readTo_ - at_));
+        read += at_ - before;
     }
-    std::vector<Mp3Frame> frames = SplitFrames(stream, start);
-    const int64_t available = static_cast<int64_t>(frames.size()) - chunk.dropFrames;
-    const int64_t range = chunk.keepFrames < 0 ? available : chunk.keepFrames;
-    if (available < range || range < 0)
-        Broken("a chunk gave fewer frames than its range holds");
-    const int64_t keep = std::min(available, range + chunk.overlapFrames);
-    encoded.rangeFrames = static_cast<size_t>(range);
-    encoded.frames.assign(std::make_move_iterator(frames.begin() + chunk.dropFrames),
-                          std::make_move_iterator(frames.begin() + chunk.dropFrames + keep));
+    // The last chunk's stream ends with the input.
+    if (at_ == source_.frames())
+        Flush();
+    // The first chunk's stream starts with the frame kept free for the info tag, when it has one.
+    if (first_) {
+        infoTag_ = lame_.InfoTag();
+        toDrop_ += infoTag_.empty() ? 0 : 1;
+    }
+    return true;
+}
+
+std::optional<Mp3Frame> ChunkEncoder::NextFrame()
+{
+    std::deque<Mp3Frame>& frames = splitter_.frames();
+    for (;;) {
+        while (!frames.empty() && toDrop_ > 0) {
+            frames.pop_front();
+            --toDrop_;
+        }
+        if (!frames.empty()) {
+            Mp3Frame frame = std::move(frames.front());
+            frames.pop_front();
+            return frame;
+        }
+        if (flushed_)
+            return std::nullopt;
+        // A frame of input at a time: the join waits for it.
+        if (at_ < source_.frames())
+            EncodeBlock(lame_.frameSize());
+        else
+            Flush();
+    }
+}
+
+void ChunkEncoder::EncodeBlock(int64_t frames)
+{
+    const int64_t count = source_.Read(samples_.data(), frames);
+    if (count == 0)
+        throw EncodeError(ExitCode::InputUnreadable, "input file cannot be read: " + source_.path() + " (it ended early)");
+    mp3_.clear();
+    lame_.Encode(samples_.data(), static_cast<int>(count), mp3_);
+    splitter_.Add(mp3_.data(), mp3_.size());
+    at_ += count;
+}
+
+void ChunkEncoder::Flush()
+{
+    mp3_.clear();
+    lame_.Flush(mp3_);
+    splitter_.Add(mp3_.data(), mp3_.size());
+    if (splitter_.partial())
+        throw EncodeError(ExitCode::EncoderFailed, "the encoder failed (LAME ended its stream inside a frame)");
+    flushed_ = true;
+}
+
+std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+                                        const std::atomic<bool>& stop, std::atomic<int64_t>& read)
+{
+    EncodedChunk encoded;
+    encoded.encoder = std::make_unique<ChunkEncoder>(input, settings, chunk);
+    if (!encoded.encoder->Encode(stop, read))
+        return std::nullopt;
+    encoded.infoTag = encoded.encoder->infoTag();
+    // The last chunk's range is all its stream; the others' ranges are followed by their overlap,
+    // or by as much of it as the stream has.
+    const int64_t wanted = chunk.keepFrames < 0 ? INT64_MAX : chunk.keepFrames + chunk.overlapFrames;
+    while (static_cast<int64_t>(encoded.frames.size()) < wanted) {
+        std::optional<Mp3Frame> frame = encoded.encoder->NextFrame();
+        if (!frame)
+            break;
+        encoded.frames.push_back(std::move(*frame));
+    }
+    encoded.rangeFrames = chunk.keepFrames < 0 ? encoded.frames.size() : static_cast<size_t>(chunk.keepFrames);
+    if (encoded.frames.size() < encoded.rangeFrames)
+        throw std::logic_error("a chunk's stream has " + std::to_string(encoded.frames.size()) + " frames, its range " +
+                               std::to_string(encoded.rangeFrames));
     return encoded;
 }

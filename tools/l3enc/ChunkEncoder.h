@@ -5,31 +5,71 @@
 // a continuous run has there; those frames are dropped. It goes on a few frames past the range
 // (the overlap), which the join can take in place of the next chunk's first frames until the
 // bit reservoir of both agrees, and reads a few more, so its last frames see what follows.
+// The encoder is kept, unflushed, so the join can have it go on further when the overlap was
+// not enough.
 
 #include "tools/l3enc/EncoderSettings.h"
-#include "tools/l3enc/Mp3Frame.h"
+#include "tools/l3enc/FrameSplitter.h"
+#include "tools/l3enc/LameEncoder.h"
+#include "tools/l3enc/WaveSource.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct Chunk {
     int64_t readFrom;  // the first input frame the encoder reads
-    int64_t readTo;    // one past the last
+    int64_t readTo;    // one past the last it reads before its frames are taken
     int dropFrames;    // MP3 frames of the pre-roll
     int64_t keepFrames; // MP3 frames of the range; -1: all to the stream's end
     int overlapFrames;  // frames kept past the range, which the next chunk's first ones can be
     bool first;        // its stream carries the info tag
 };
 
+// A chunk's LAME instance, which goes on past the chunk through the rest of the input.
+class ChunkEncoder {
+public:
+    // Raises EncodeError.
+    ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk);
+
+    // Reads the chunk's input, to its readTo; false when stop came first. Adds the frames read
+    // to read.
+    bool Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& read);
+    // The next frame of the stream past the pre-roll, reading more of the input when the frames
+    // read so far are all taken; nothing past the stream's end.
+    std::optional<Mp3Frame> NextFrame();
+    // After Encode, the first chunk's: the info tag frame LAME made for the stream; empty where
+    // its frames are too small to hold one.
+    const std::vector<unsigned char>& infoTag() const { return infoTag_; }
+
+private:
+    void EncodeBlock(int64_t frames);
+    void Flush();
+
+    WaveSource source_;
+    LameEncoder lame_;
+    FrameSplitter splitter_;
+    std::vector<float> samples_;
+    std::vector<unsigned char> mp3_;
+    int64_t at_;     // the next input frame to read
+    int64_t readTo_;
+    int toDrop_;
+    bool first_;
+    std::vector<unsigned char> infoTag_;
+    bool flushed_ = false;
+};
+
 struct EncodedChunk {
     std::vector<Mp3Frame> frames; // the range's, then the overlap's
     size_t rangeFrames = 0;
     std::vector<unsigned char> infoTag; // the first chunk's
+    std::unique_ptr<ChunkEncoder> encoder; // for the frames after these
 };
 
-// Raises EncodeError. Ends early, with nothing, when stop is set; adds the frames read to read.
+// Raises EncodeError, and std::logic_error when the chunk's stream is shorter than its range.
+// Ends early, with nothing, when stop is set; adds the frames read to read.
 std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
-                         const std::atomic<bool>& stop, std::atomic<int64_t>& read);
+                                        const std::atomic<bool>& stop, std::atomic<int64_t>& read);

@@ -15,7 +15,8 @@ constexpr int PreRollFrames = 16;
 // Frames past the range in which the join can move the seam to where the next chunk's reservoir
 // is no fuller than the joined stream's.
 constexpr int OverlapFrames = 8;
-// Enough for LAME's look-ahead past the last frame kept.
+// Enough for LAME's look-ahead past the last frame kept, so the chunk's own thread reads what its
+// frames need rather than the join, a frame at a time.
 constexpr int LookAheadFrames = 3;
 
 int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }

@@ -21,6 +21,8 @@ enum class ExitCode {
     OutputNotRegular = 11,
     OutputIsInput = 12,
     InputNotRegular = 13,
+    // A fault of the encoder's own (a broken assumption), caught rather than left to abort.
+    InternalFault = 14,
 };
 
 class EncodeError : public std::runtime_error {

@@ -4,6 +4,7 @@
 #include "tools/l3enc/InfoTag.h"
 
 #include <chrono>
+#include <stdexcept>
 
 namespace {
 
@@ -85,7 +86,7 @@ bool ParallelEncoder::Step()
         ++nextToJoin_;
     }
     changed_.notify_all();
-    if (!chunk.infoTag.empty()) {
+    if (!joiner_) {
         infoTag_ = std::move(chunk.infoTag);
         // The tag's frame is written last, once the whole stream is known.
         output_.Write(std::vector<unsigned char>(infoTag_.size()).data(), infoTag_.size());
@@ -101,23 +102,49 @@ bool ParallelEncoder::Step()
 void ParallelEncoder::Join(EncodedChunk& chunk)
 {
     // The seam is the first frame where this chunk's encoder assumed no more reservoir than the
-    // joined stream has; until then the previous chunk's frames of the same audio go on.
+    // joined stream has; until then the encoder on duty, whose frames were joined last, goes on
+    // with the same audio: its overlap first, then as far past it as the seam needs. A chunk
+    // none of whose frames meets the reservoir is passed over, the encoder on duty going on
+    // through it as one run does, so every input one run encodes joins.
     size_t seam = 0;
-    while (seam < overlap_.size() && seam < chunk.frames.size() && !joiner_->Fits(chunk.frames[seam]))
-        joiner_->Add(overlap_[seam++]);
+    while (seam < chunk.rangeFrames && !joiner_->Fits(chunk.frames[seam])) {
+        joiner_->Add(NextOnDuty());
+        ++seam;
+    }
+    if (seam == chunk.rangeFrames)
+        return;
     for (size_t i = seam; i < chunk.rangeFrames; ++i)
         joiner_->Add(chunk.frames[i]);
     overlap_.assign(std::make_move_iterator(chunk.frames.begin() + static_cast<long>(chunk.rangeFrames)),
                     std::make_move_iterator(chunk.frames.end()));
+    onDuty_ = std::move(chunk.encoder);
+}
+
+Mp3Frame ParallelEncoder::NextOnDuty()
+{
+    if (!overlap_.empty()) {
+        Mp3Frame frame = std::move(overlap_.front());
+        overlap_.pop_front();
+        return frame;
+    }
+    std::optional<Mp3Frame> frame = onDuty_ ? onDuty_->NextFrame() : std::nullopt;
+    if (!frame)
+        throw std::logic_error("frame " + std::to_string(joiner_->frames()) + ": no encoder goes on to the seam");
+    return std::move(*frame);
 }
 
 void ParallelEncoder::Finish()
 {
+    // A stream passed over to its end leaves the encoder on duty at its end too.
+    if (!overlap_.empty() || (onDuty_ && onDuty_->NextFrame()))
+        throw std::logic_error("the encoder on duty goes on past the last chunk");
     joiner_->Finish();
     const int64_t samples = joiner_->frames() * frameSize_;
-    CompleteInfoTag(infoTag_, {joiner_->frames(), joiner_->end(), joiner_->offsets(), delay_,
-                               static_cast<int>(samples - delay_ - inputFrames_), joiner_->crc()});
-    output_.WriteAt(0, infoTag_.data(), infoTag_.size());
+    if (!infoTag_.empty()) {
+        CompleteInfoTag(infoTag_, {joiner_->frames(), joiner_->end(), joiner_->offsets(), delay_,
+                                   static_cast<int>(samples - delay_ - inputFrames_), joiner_->crc()});
+        output_.WriteAt(0, infoTag_.data(), infoTag_.size());
+    }
     output_.Commit();
 }
 

@@ -9,6 +9,7 @@
 #include "tools/l3enc/ReservoirJoiner.h"
 
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -28,6 +29,7 @@ public:
 private:
     void Work();
     void Join(EncodedChunk& chunk);
+    Mp3Frame NextOnDuty();
     void Finish();
 
     std::string input_;
@@ -40,7 +42,8 @@ private:
     OutputFile output_;
     std::vector<unsigned char> infoTag_;
     std::unique_ptr<ReservoirJoiner> joiner_;
-    std::vector<Mp3Frame> overlap_; // the last chunk joined's frames past its range
+    std::unique_ptr<ChunkEncoder> onDuty_; // the encoder of the frames joined last
+    std::deque<Mp3Frame> overlap_;          // its frames made past them, not joined
 
     std::mutex mutex_;
     std::condition_variable changed_;

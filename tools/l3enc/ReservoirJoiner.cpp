@@ -1,10 +1,10 @@
 #include "tools/l3enc/ReservoirJoiner.h"
 
-#include "tools/l3enc/EncodeError.h"
 #include "tools/l3enc/InfoTag.h"
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 ReservoirJoiner::ReservoirJoiner(OutputFile& output, int64_t start) : output_(output), written_(start) {}
 
@@ -21,9 +21,8 @@ void ReservoirJoiner::Add(const Mp3Frame& frame)
     const int64_t position = slotsEnd_ - Reservoir();
     const int64_t slot = static_cast<int64_t>(frame.header.size - frame.header.headSize);
     if (position + static_cast<int64_t>(frame.mainData.size()) > slotsEnd_ + slot)
-        throw EncodeError(ExitCode::EncoderFailed,
-                          "the encoder failed (frame " + std::to_string(frames() + open_.size()) +
-                              ": its main data does not fit the bit reservoir)");
+        throw std::logic_error("frame " + std::to_string(frames() + static_cast<int64_t>(open_.size())) +
+                               ": its main data does not fit the bit reservoir");
     OpenFrame open{frame.head, frame.header.headSize, slotsEnd_};
     open.bytes.resize(frame.header.size);
     SetMainDataBegin(open.bytes.data(), frame.header, static_cast<int>(slotsEnd_ - position));

@@ -16,8 +16,8 @@ public:
     // The frames follow start bytes already in the output (the info tag's frame).
     ReservoirJoiner(OutputFile& output, int64_t start);
 
-    // Raises EncodeError (EncoderFailed) when the main data does not fit: the reservoir its
-    // encoder assumed is not there, which the chunks' seams must never cause.
+    // Raises std::logic_error when the main data does not fit: the reservoir its encoder assumed
+    // is not there, which a frame that Fits, and every later one of its encoder, never meets.
     void Add(const Mp3Frame& frame);
     // Whether the frame's main data finds at least the reservoir its encoder gave it: from such
     // a frame on, every frame of the same encoder fits, since placing main data as early as

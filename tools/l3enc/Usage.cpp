@@ -31,4 +31,5 @@ Exit status:
   11  existing output is not a regular file
   12  output is the input
   13  input is not a regular file (a FIFO, a socket, a folder, a device)
+  14  the encoder met an internal fault
 )";

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -77,6 +78,9 @@ int Encode(const std::string& input, const std::string& output, const EncoderSet
             return Cancelled(output);
         Say(error.what());
         return static_cast<int>(error.code());
+    } catch (const std::exception& fault) {
+        Say(std::string("the encoder met an internal fault (") + fault.what() + ")");
+        return static_cast<int>(ExitCode::InternalFault);
     }
     return static_cast<int>(ExitCode::Done);
 }
