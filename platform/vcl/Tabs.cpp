@@ -119,3 +119,10 @@ void TTabSet::ClickTab(int index)
     if (ReachableByUser(bar()) && index >= 0 && index < bar()->count())
         bar()->setCurrentIndex(index);
 }
+
+void TTabSet::SelectNext(bool GoForward)
+{
+    const int count = bar()->count();
+    if (count > 0)
+        ClickTab((tabIndex() + (GoForward ? 1 : count - 1)) % count);
+}
