@@ -7,12 +7,12 @@
 #include "platform/vcl/FileListBox.h"
 #include "platform/vcl/ListBox.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QTest>
 
-#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -64,26 +64,6 @@ const FocusCase FocusCases[] = {
      },
      {}},
 };
-
-double Luminance(const QColor& color)
-{
-    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-}
-
-// The pixels where the two pictures differ by the contrast a focus mark needs to be seen, 3:1.
-int PixelsThatStandOut(const QImage& a, const QImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const double la = Luminance(a.pixelColor(x, y));
-            const double lb = Luminance(b.pixelColor(x, y));
-            count += (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05) >= 3.0;
-        }
-    }
-    return count;
-}
 
 class FocusMarkTest : public FormFixture, public testing::WithParamInterface<FocusCase> {
 protected:
