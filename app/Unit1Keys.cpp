@@ -7,8 +7,8 @@
 // previous one, as a click on that tab does.
 void TForm1::FormKeyDown(TObject*, TKey& Key, TShiftState Shift)
 {
-    const bool nextTab = (Key == VK_TAB && Shift == ssCtrl) || (Key == VK_NEXT && Shift == ssCtrl);
-    const bool previousTab = (Key == VK_TAB && Shift == (ssCtrl | ssShift)) || (Key == VK_PRIOR && Shift == ssCtrl);
+    const bool nextTab = Shift == ssCtrl && (Key == VK_TAB || Key == VK_NEXT);
+    const bool previousTab = (Shift == (ssCtrl | ssShift) && Key == VK_TAB) || (Shift == ssCtrl && Key == VK_PRIOR);
     if (!nextTab && !previousTab)
         return;
     TabSet1->SelectNext(nextTab);
