@@ -85,6 +85,10 @@ public:
 
     void TabSet1Click(TObject* Sender);
 
+    void FormKeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
+    void FileListBox1KeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
+    void ListBox1KeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
+
     void SaveList1Click(TObject* Sender);
     void LoadList1Click(TObject* Sender);
 

@@ -237,6 +237,15 @@ void TForm1::ConnectEvents()
 
     TabSet1->OnClick = [this](TObject* Sender) { TabSet1Click(Sender); };
 
+    setKeyPreview(true);
+    OnKeyDown = [this](TObject* Sender, TKey& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    FileListBox1->OnKeyDown = [this](TObject* Sender, TKey& Key, TShiftState Shift) {
+        FileListBox1KeyDown(Sender, Key, Shift);
+    };
+    ListBox1->OnKeyDown = [this](TObject* Sender, TKey& Key, TShiftState Shift) {
+        ListBox1KeyDown(Sender, Key, Shift);
+    };
+
     LoadList1->OnClick = [this](TObject* Sender) { LoadList1Click(Sender); };
     SaveList1->OnClick = [this](TObject* Sender) { SaveList1Click(Sender); };
 

@@ -54,6 +54,8 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner)
     OKButton->setBounds(111, 174, 75, 25);
     OKButton->setCaption("OK");
     setDefaultButton(OKButton);
+    // OK is the box's only answer: Esc gives it too.
+    setCancelButton(OKButton);
     OKButton->OnClick = [this](TObject* Sender) { OKButtonClick(Sender); };
 }
 

@@ -1,7 +1,9 @@
 #include "platform/vcl/Form.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/KeyPreview.h"
 #include "platform/vcl/MenuWidgets.h"
+#include "platform/vcl/QtKeys.h"
 #include "platform/vcl/ScreenPlacement.h"
 #include "platform/vcl/Widget.h"
 
@@ -14,11 +16,13 @@
 namespace {
 
 // The window behind a form: its close box asks the form, which decides what closing means;
-// Enter anywhere in it presses the form's default button.
+// Enter anywhere in it presses the form's default button, and Esc its cancel button.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm* form) : form_(form) {}
     QPointer<QAbstractButton> defaultButton;
+    QPointer<QAbstractButton> cancelButton;
+    QPointer<KeyPreview> keyPreview;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -28,14 +32,24 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && defaultButton && defaultButton->isEnabled())
-            defaultButton->click();
+        QAbstractButton* button = ButtonFor(*event);
+        if (button && button->isEnabled())
+            button->click();
         else
             QWidget::keyPressEvent(event);
     }
 
 private:
+    QAbstractButton* ButtonFor(const QKeyEvent& event) const
+    {
+        switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return defaultButton;
+        case Qt::Key_Escape: return cancelButton;
+        default: return nullptr;
+        }
+    }
+
     TForm* form_;
 };
 
@@ -144,6 +158,21 @@ void TForm::PlaceOnItsScreen()
     const TScreenRect placed = PlaceOnScreen({frame.x(), frame.y(), frame.width(), frame.height()},
                                              {area.x(), area.y(), area.width(), area.height()}, copyOffset_);
     widget()->move(placed.left, placed.top);
+}
+
+void TForm::setCancelButton(TControl* button)
+{
+    WindowOf(this)->cancelButton = qobject_cast<QAbstractButton*>(button->widget());
+}
+
+void TForm::setKeyPreview(bool preview)
+{
+    FormWindow* window = WindowOf(this);
+    delete window->keyPreview;
+    if (preview)
+        window->keyPreview = new KeyPreview(window, [this](const QKeyEvent& event) {
+            return FireKeyDown(this, OnKeyDown, event);
+        });
 }
 
 void TForm::Show()

@@ -3,6 +3,7 @@
 // Close asks OnClose and then hides the form, and the main form's close ends the program.
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/KeyEvent.h"
 
 class TMainMenu;
 
@@ -40,6 +41,11 @@ public:
     // The keyboard focus order, first to last.
     void setTabOrder(std::initializer_list<TControl*> controls);
     void setDefaultButton(TControl* button);
+    // Esc pressed in the window presses this button, unless the focused control takes the key.
+    void setCancelButton(TControl* button);
+    // With key preview on, OnKeyDown sees each key pressed in the window before the focused
+    // control does, whichever control that is.
+    void setKeyPreview(bool preview);
 
     void Show();
     void Hide();
@@ -48,6 +54,7 @@ public:
 
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;
+    TKeyEvent OnKeyDown;
 
 private:
     friend class TApplication;

@@ -1,6 +1,8 @@
 #include "platform/vcl/ListBox.h"
 
 #include "platform/vcl/Accessibility.h"
+#include "platform/vcl/FocusMark.h"
+#include "platform/vcl/QtKeys.h"
 #include "platform/vcl/RowHeight.h"
 #include "platform/vcl/StringsModel.h"
 #include "platform/vcl/Widget.h"
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <functional>
@@ -21,6 +24,7 @@ namespace {
 class ListView : public QListView {
 public:
     std::function<void()> onUserSelect;
+    std::function<bool(const QKeyEvent&)> onKeyDown;
 
     void WatchSelection()
     {
@@ -60,13 +64,34 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (onKeyDown(*event))
+            return;
         changed_ = false;
         QListView::keyPressEvent(event);
         if (changed_)
             onUserSelect();
     }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QListView::paintEvent(event);
+        if (hasFocus() && !currentIndex().isValid())
+            MarkFirstRow();
+    }
 
 private:
+    // The view marks only a current item; a list that has none yet (empty, or refilled) would
+    // show no sign of its focus, where the keys' first move lands on the first row.
+    void MarkFirstRow()
+    {
+        QStyleOptionViewItem row;
+        initViewItemOption(&row);
+        const QModelIndex first = model()->index(0, 0);
+        row.rect = first.isValid() ? visualRect(first)
+                                   : QRect(0, 0, viewport()->width(), itemDelegate()->sizeHint(row, first).height());
+        QPainter painter(viewport());
+        DrawFocusMark(painter, row.rect, row.palette, false);
+    }
+
     bool changed_ = false;
     bool inGesture_ = false;
     bool pressedOnItem_ = false;
@@ -138,6 +163,7 @@ TCustomListBox::TCustomListBox(TWinControl* parent)
     list->setModel(items_->model());
     list->WatchSelection();
     list->onUserSelect = [this] { Fire(this, OnClick); };
+    list->onKeyDown = [this](const QKeyEvent& event) { return FireKeyDown(this, OnKeyDown, event); };
     QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this] { Fire(this, OnDblClick); });
 }
 

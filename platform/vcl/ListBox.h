@@ -1,9 +1,12 @@
 #pragma once
 // List boxes: a list view over TStrings with extended multi-selection. The current index is
 // the focused item, -1 only while the list is empty. Items added or removed from code never
-// raise OnClick; a selection change by mouse or keyboard does.
+// raise OnClick; a selection change by mouse or keyboard does. OnKeyDown sees a key pressed in
+// the list before the list moves or selects by it. A focused list marks its focused item, or
+// the first row while none is, with the focus rectangle.
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/KeyEvent.h"
 #include "platform/vcl/ShiftState.h"
 #include "platform/vcl/Strings.h"
 
@@ -28,6 +31,7 @@ public:
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
+    TKeyEvent OnKeyDown;
 
 protected:
     explicit TCustomListBox(TWinControl* parent);

@@ -1,5 +1,7 @@
 #include "platform/vcl/RowHeight.h"
 
+#include "platform/vcl/FocusMark.h"
+
 void RowHeightDelegate::setHeight(int height)
 {
     height_ = height;
@@ -12,4 +14,13 @@ QSize RowHeightDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     if (height_ > 0)
         size.setHeight(height_);
     return size;
+}
+
+void RowHeightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem unmarked(option);
+    unmarked.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, unmarked, index);
+    if (option.state & QStyle::State_HasFocus)
+        DrawFocusMark(*painter, option.rect, option.palette, option.state & QStyle::State_Selected);
 }

@@ -19,7 +19,8 @@ public:
     QColor unselectedColor = ToQColor(clBtnFace);
 
 protected:
-    // Only a click changes the mode: the row takes no focus, and ignores the wheel and the keys.
+    // Only a click, or the window's keys that stand for one, changes the tab: the row takes no
+    // focus, and ignores the wheel and the keys.
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
     void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
 
@@ -118,4 +119,11 @@ void TTabSet::ClickTab(int index)
 {
     if (ReachableByUser(bar()) && index >= 0 && index < bar()->count())
         bar()->setCurrentIndex(index);
+}
+
+void TTabSet::SelectNext(bool GoForward)
+{
+    const int count = bar()->count();
+    if (count > 0)
+        ClickTab((tabIndex() + (GoForward ? 1 : count - 1)) % count);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The tab row at the foot of a window. OnClick runs only when a click changes the selected tab;
-// the row takes no keyboard focus and ignores the wheel and the keys.
+// The tab row at the foot of a window. OnClick runs only when a click, or its keyboard
+// equivalent SelectNext, changes the selected tab; the row takes no keyboard focus and ignores
+// the wheel and the keys.
 
 #include "platform/vcl/Control.h"
 
@@ -17,6 +18,9 @@ public:
     void setUnselectedColor(const TColor& color);
     // What a person does: clicks tab index.
     void ClickTab(int index);
+    // What the window's keys for the next and the previous tab do: clicks the tab beside the
+    // selected one, going round from the last tab to the first and back.
+    void SelectNext(bool GoForward);
 
     TNotifyEvent OnClick;
 
