@@ -1,6 +1,7 @@
 // The shared main of every test executable: a Qt application on the offscreen platform, no
 // session bus but the ones tests start for themselves, bounded waits, and no process left behind.
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/Processes.h"
 
@@ -10,8 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,19 +22,23 @@ class WaitClock : public testing::EmptyTestEventListener {
 };
 
 // A child still running when every test has ended was left by one (a player started through the
-// program, say): it is ended and named, so it neither outlives the run nor goes unnoticed.
+// program, say): it is named and ended, asked first so that it can still write its reports, so it
+// neither outlives the run nor goes unnoticed.
 void EndLeftChildren()
 {
+    std::vector<pid_t> left;
     for (const ProcessEntry& child : Processes()) {
         if (child.parent != getpid())
             continue;
         if (!child.ended) {
             std::fprintf(stderr, "the tests left process %d %s running; it is ended now\n", child.pid,
                          child.name.c_str());
-            kill(child.pid, SIGKILL);
+            kill(child.pid, SIGTERM);
         }
-        waitpid(child.pid, nullptr, 0);
+        left.push_back(child.pid);
     }
+    for (const pid_t child : left)
+        WaitForChild(child, std::chrono::seconds(2));
 }
 
 } // namespace
@@ -49,6 +54,7 @@ int main(int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append(new WaitClock);
     RestartTestWaitClock();
     const int status = RUN_ALL_TESTS();
+    RestartTestWaitClock();
     EndLeftChildren();
     return status;
 }
