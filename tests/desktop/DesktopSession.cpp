@@ -1,6 +1,8 @@
 #include "tests/desktop/DesktopSession.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/Processes.h"
 
 #include <QProcess>
 
@@ -15,6 +17,7 @@ namespace {
 
 // Starts a server that writes where it can be reached on the given descriptor (Xvfb's
 // -displayfd, dbus-daemon's --print-address) and reads that first line, waiting at most 10 s.
+// The server leads a process group, which what it starts keeps, so all of it can be ended.
 pid_t StartServer(std::vector<std::string> arguments, const std::string& descriptorOption, std::string& line)
 {
     int pipeEnds[2];
@@ -22,6 +25,7 @@ pid_t StartServer(std::vector<std::string> arguments, const std::string& descrip
         return -1;
     const pid_t child = fork();
     if (child == 0) {
+        setpgid(0, 0);
         const int writeEnd = fcntl(pipeEnds[1], F_DUPFD, 10); // without close-on-exec
         if (descriptorOption.back() == '=')
             arguments.push_back(descriptorOption + std::to_string(writeEnd));
@@ -46,13 +50,27 @@ pid_t StartServer(std::vector<std::string> arguments, const std::string& descrip
     return child;
 }
 
-void End(pid_t& child)
+bool GroupHasEnded(pid_t group)
 {
-    if (child > 0) {
-        kill(child, SIGTERM);
-        WaitForChild(child, std::chrono::seconds(10));
+    for (const ProcessEntry& process : Processes()) {
+        if (process.group == group && !process.ended)
+            return false;
     }
-    child = -1;
+    return true;
+}
+
+// The bus's services (the accessibility bus and its registry) leave the bus's process tree as
+// they start, so they are ended by its group: none of them outlives the test.
+void End(pid_t& group)
+{
+    if (group > 0) {
+        kill(-group, SIGTERM);
+        WaitForChild(group, std::chrono::seconds(10));
+        if (!Eventually([&] { return GroupHasEnded(group); }, std::chrono::seconds(10),
+                        "the processes the server started to end"))
+            kill(-group, SIGKILL);
+    }
+    group = -1;
 }
 
 } // namespace
@@ -76,7 +94,6 @@ std::string DesktopSession::Start()
 
 void DesktopSession::Stop()
 {
-    // The accessibility bus's launcher ends with the session bus it was started on.
     End(bus_);
     End(server_);
 }
@@ -88,7 +105,7 @@ std::string RunCommand(const std::string& program, const std::vector<std::string
     for (const std::string& argument : arguments)
         list << QString::fromStdString(argument);
     process.start(QString::fromStdString(program), list);
-    if (!process.waitForFinished(30000)) {
+    if (!process.waitForFinished(int(WaitTime(std::chrono::seconds(10)).count()))) {
         process.kill();
         process.waitForFinished(10000);
         return "";

@@ -23,6 +23,7 @@ private:
     pid_t bus_ = -1;
 };
 
-// Runs a program of the machine (xdotool, xprop) to its end, at most 30 s; its standard output,
-// or nothing when it failed.
+// Runs a program of the machine (xdotool, xprop) to its end, at most 10 s; its standard output,
+// or nothing when it failed. Both are clients of the X server that wait for its reply to their
+// last request before they hang up, so what they sent is done when they end.
 std::string RunCommand(const std::string& program, const std::vector<std::string>& arguments);

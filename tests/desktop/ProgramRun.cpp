@@ -1,5 +1,7 @@
 #include "tests/desktop/ProgramRun.h"
 
+#include "tests/support/Eventually.h"
+
 void StartProgram(QProcess& process, const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::string>& environment)
 {
@@ -22,7 +24,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 {
     QProcess process;
     StartProgram(process, program, arguments, environment);
-    const bool ended = process.waitForFinished(30000);
+    const bool ended = process.waitForFinished(int(WaitTime(std::chrono::seconds(20)).count()));
     if (!ended) {
         process.kill();
         process.waitForFinished(10000);

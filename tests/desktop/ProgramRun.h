@@ -12,7 +12,7 @@ struct ProgramResult {
     std::string error;
 };
 
-// Runs the program to its end, at most 30 s, with the test's environment and the extra
+// Runs the program to its end, at most 20 s, with the test's environment and the extra
 // variables ("NAME=value").
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});

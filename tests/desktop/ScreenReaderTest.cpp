@@ -67,7 +67,7 @@ std::vector<std::string> NamingFaults(const Accessible& window)
 }
 
 template <class Found>
-Found WaitFor(const std::function<Found()>& find, std::chrono::seconds limit = std::chrono::seconds(20))
+Found WaitFor(const std::function<Found()>& find, std::chrono::seconds limit = std::chrono::seconds(15))
 {
     Found found;
     Eventually(

@@ -29,7 +29,7 @@ inline pid_t StartChild(const std::function<bool()>& check)
 
 // Waits at most the time limit for the child to end; one still running then is killed. Gives the
 // status, or -1 when there was no child to wait for.
-inline int WaitForChild(pid_t child, std::chrono::milliseconds limit = std::chrono::seconds(60))
+inline int WaitForChild(pid_t child, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     if (child <= 0)
         return -1;

@@ -38,8 +38,12 @@ inline void WriteTool(const std::string& path, const std::string& log, const std
                                "  printf '%s\\0' \"$(for fd in /proc/$$/fd/*; do readlink \"$fd\"; done)\"\n"
                                "  printf '%s\\0' \"$SONVALE_TEST_MARK\"\n"
                                "} > '" + log + "'.$$\n"
-                               "cat '" + log + "'.$$ >> '" + log + "'\n"
-                               "rm '" + log + "'.$$\n" + then + "\n";
+                               // The record's own file goes before the record is appended: a
+                               // test may end, and its folder go, as soon as it reads the run.
+                               "exec 3< '" + log + "'.$$\n"
+                               "rm '" + log + "'.$$\n"
+                               "cat <&3 >> '" + log + "'\n"
+                               "exec 3<&-\n" + then + "\n";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     WriteFileOver(path, script);
     ::chmod(path.c_str(), 0755);

@@ -37,8 +37,11 @@ public:
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
         connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, address_));
     }
+    // What was sent without waiting for an answer may still be queued on the connection when it is
+    // closed: a call the bus answers first sees it all delivered.
     ~PrivateBus()
     {
+        connection_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
         connection_.reset();
         QDBusConnection::disconnectFromBus(address_);
         daemon_.kill();

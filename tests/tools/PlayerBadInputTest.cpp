@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -179,7 +180,7 @@ const ListCase ListCases[] = {
 class PlayerListTest : public testing::TestWithParam<ListCase> {
 protected:
     // Closes the player's windows as a person would, again while it has not ended: a close that
-    // comes before the window is ready is not seen. Whether any window was shown, in 30 s.
+    // comes before the window is ready is not seen. Whether any window was shown, in 15 s.
     bool CloseWindows(ToolRun& run)
     {
         bool shown = false;
@@ -191,7 +192,7 @@ protected:
                 }
                 return run.Ended(200);
             },
-            std::chrono::seconds(30), "the player's end once its windows are closed"));
+            std::chrono::seconds(15), "the player's end once its windows are closed"));
         return shown;
     }
 
@@ -223,16 +224,20 @@ TEST_P(PlayerListTest, NeverCrashesAndEndsWithItsStatusWhenItsWindowIsClosed)
 INSTANTIATE_TEST_SUITE_P(Lists, PlayerListTest, testing::ValuesIn(ListCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An audio sink that never gets a buffer holds every file short of ready for good.
+// An audio sink that never gets a buffer holds every file short of ready for good. The test's
+// bound of 1 s stands in for the 8 s a user's files get.
 TEST(PlayerReadyBoundTest, AFileThatDoesNotGetReadyInTimeIsSkippedWithItsReason)
 {
     TempDir folder;
     const Entry stuck{"Stuck", Good.make, "did not get ready in time"};
+    const auto start = std::chrono::steady_clock::now();
     ToolRun run("winplay3.exe", {ListOf(folder, {stuck, stuck})},
-                {"SONVALE_AUDIO_SINK=valve drop=true ! fakesink", "SONVALE_PLAYER_QUIT_AT_END=1"});
+                {"SONVALE_AUDIO_SINK=valve drop=true ! fakesink", "SONVALE_PLAYER_QUIT_AT_END=1",
+                 "SONVALE_READY_BOUND_MS=1000"});
 
     ASSERT_EQ(run.Finish(), 0) << run.error();
     EXPECT_TRUE(Says(Outcomes(run.output()), {stuck, stuck})) << run.output();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8)) << "the bound was not the test's";
 }
 
 } // namespace

@@ -8,6 +8,7 @@ std::string ToolPath(const std::string& tool) { return std::string(SONVALE_TOOLS
 
 ToolRun::ToolRun(const std::string& tool, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, std::function<void()> inChild)
+    : tool_(tool)
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     variables.remove(QStringLiteral("DISPLAY"));
@@ -43,8 +44,12 @@ void ToolRun::Collect()
 
 int ToolRun::Finish()
 {
-    const bool ended = process_.state() == QProcess::NotRunning || process_.waitForFinished(60000);
+    const int limit = int(WaitTime(TestWaitLimit).count());
+    const bool ended = process_.state() == QProcess::NotRunning || process_.waitForFinished(limit);
     Collect();
+    if (!ended)
+        ADD_FAILURE() << tool_ << " did not end in " << limit << " ms; on standard output it wrote:\n"
+                      << output_ << "\non standard error:\n" << error_;
     return ended && process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 
@@ -52,7 +57,7 @@ namespace {
 
 bool WaitFor(QProcess& process, const std::function<bool()>& found)
 {
-    Eventually([&] { return found() || process.state() == QProcess::NotRunning; }, std::chrono::seconds(30),
+    Eventually([&] { return found() || process.state() == QProcess::NotRunning; }, std::chrono::seconds(20),
                "the text or the tool's end");
     return found();
 }

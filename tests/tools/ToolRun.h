@@ -1,6 +1,7 @@
 #pragma once
 // One run of a built tool (in the folder the build puts them) as its own process, with the
-// test's environment, no display, and bounded waits.
+// test's environment (in which no session bus answers unless the test started one), no display,
+// and waits that end within the test's time for waiting.
 
 #include <QProcess>
 
@@ -15,7 +16,8 @@ public:
             const std::vector<std::string>& environment = {}, std::function<void()> inChild = {});
     ~ToolRun();
 
-    // Waits, at most 60 s, for the end; the exit code, or -1 when it did not end or died by a signal.
+    // Waits for the end; the exit code, or -1 when it died by a signal or did not end, which fails
+    // the test with what the tool wrote.
     int Finish();
     // After Finish: whether the run ended by a signal rather than by exiting.
     bool KilledBySignal() const
@@ -27,7 +29,7 @@ public:
     {
         return process_.state() == QProcess::NotRunning || process_.waitForFinished(milliseconds);
     }
-    // Waits, at most 30 s, until standard output (error) holds text.
+    // Waits, at most 20 s, until standard output (error) holds text.
     bool WaitForOutput(const std::string& text);
     bool WaitForError(const std::string& text);
     void Terminate() { process_.terminate(); }
@@ -38,6 +40,7 @@ public:
 
 private:
     void Collect();
+    std::string tool_;
     QProcess process_;
     std::string output_;
     std::string error_;

@@ -3,11 +3,23 @@
 #include "platform/gstsinks/GstSinks.h"
 #include "platform/gstsinks/MediaFile.h"
 
+#include <climits>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
 
-constexpr int ReadyBound = 8000; // milliseconds
+// Milliseconds a file may take to get ready: 8 s, unless SONVALE_READY_BOUND_MS sets another
+// time, so that the tests meet files that never get ready without waiting 8 s for each.
+int ReadyBound()
+{
+    const char* set = std::getenv("SONVALE_READY_BOUND_MS");
+    if (!set || !*set)
+        return 8000;
+    char* end = nullptr;
+    const long milliseconds = std::strtol(set, &end, 10);
+    return !*end && milliseconds > 0 && milliseconds <= INT_MAX ? int(milliseconds) : 8000;
+}
 
 GstElement* AudioSink()
 {
@@ -43,7 +55,7 @@ std::string FaultText(MediaFileFault fault)
 AudioPlayer::AudioPlayer() : playbin_(MakePlaybin())
 {
     readyBound_.setSingleShot(true);
-    readyBound_.setInterval(ReadyBound);
+    readyBound_.setInterval(ReadyBound());
     connect(&readyBound_, &QTimer::timeout, this, [this] { NotReadyInTime(); });
 }
 
