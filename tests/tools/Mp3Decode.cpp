@@ -1,5 +1,6 @@
 #include "tests/tools/Mp3Decode.h"
 
+#include "tests/support/Eventually.h"
 #include "tests/tools/Sound.h"
 
 #include <QProcess>
@@ -14,7 +15,7 @@ Mpg123Result RunMpg123(const std::string& path, bool test)
     process.start(QStringLiteral("mpg123"), {QStringLiteral("-q"), test ? QStringLiteral("-t") : QStringLiteral("-s"),
                                              QString::fromStdString(path)});
     Mpg123Result result;
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(int(WaitTime(std::chrono::seconds(60)).count())))
         return result;
     const QByteArray bytes = process.readAllStandardOutput();
     result.error = process.readAllStandardError().toStdString();
