@@ -22,6 +22,9 @@ void OpenNextMedia(bool remove)
             Form.Player->setFileName("");
             Form.playing->setCaption("");
             Form.playmid->setCaption("PLAY");
+            // The sequence is over: its last device goes, and its pipeline with it. A play this
+            // cuts short notifies, and its notification finds the sequence idle.
+            Form.Player->Close();
             break;
         }
         Form.playmid->setCaption("NEXT");
@@ -68,9 +71,6 @@ void TForm1::playmidClick(TObject*)
     const bool remove = !PlayAwaitsNotification(*this);
     LastStarted.clear();
     OpenNextMedia(remove);
-    // Failed media open: a failed open leaves no device to stop.
-    if (playing->caption().empty() && Player->deviceOpen())
-        Player->Stop();
 }
 
 void TForm1::Timer1Timer(TObject*)

@@ -28,6 +28,11 @@ void InitialiseGstreamer()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The MIDI decoder's synthesizer loads each soundfont on a team of OpenMP threads, one a
+        // processor, that lives as long as the thread that asked for it: a pipeline's streaming
+        // thread, which GLib keeps for the next pipeline when it is done. So that the teams go
+        // with their pipelines, a streaming thread ends when its work does.
+        g_thread_pool_set_max_unused_threads(0);
         gst_init(nullptr, nullptr);
         gst_pb_utils_init();
     });
