@@ -3,13 +3,12 @@
 // running. The figure is the longest time the window's event loop was held up, watched by a
 // zero-interval timer; the floor does the same visible work in the same loop: at each press a
 // bare playbin with the same sinks is released and the next file's one prerolled. The two run
-// interleaved, round after round; beside the medians, the threads, descriptors and resident
-// memory of the process before the rounds and after the sequence has stopped.
+// interleaved, round after round; beside the medians, the resident memory a round gains, and the
+// threads, descriptors and resident memory of the process before the first sequence, after it
+// and after all rounds, each time once the sequence has stopped.
 
 #include "app/StartUp.h"
 #include "app/Unit1.h"
-#include "dialogs/Unit2.h"
-#include "dialogs/Unit3.h"
 #include "tests/mci/MediaFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestApplication.h"
@@ -36,6 +35,7 @@ constexpr int Presses = 200;
 constexpr int PressInterval = 5; // milliseconds
 constexpr int Rounds = 7;
 constexpr int FileMilliseconds = 3000;
+constexpr auto StopWait = std::chrono::seconds(30);
 
 double Median(std::vector<double> values)
 {
@@ -70,7 +70,7 @@ struct Resources {
 };
 
 // Runs the loop while press() is called every PressInterval ms, Presses times, and until done()
-// holds; gives the longest gap between two turns of the loop.
+// holds, at most StopWait longer; gives the longest gap between two turns of the loop.
 double LongestBlock(const std::function<void()>& press, const std::function<bool()>& done)
 {
     QEventLoop loop;
@@ -83,11 +83,14 @@ double LongestBlock(const std::function<void()>& press, const std::function<bool
         last = now;
     });
     int pressed = 0;
+    Clock::time_point lastPress;
     QObject::connect(&presser, &QTimer::timeout, [&] {
-        if (pressed++ < Presses)
+        if (pressed++ < Presses) {
             press();
-        else if (done())
+            lastPress = Clock::now();
+        } else if (done() || Clock::now() - lastPress > StopWait) {
             loop.quit();
+        }
     });
     watch.start(0);
     presser.start(PressInterval);
@@ -119,7 +122,14 @@ double Sequencer(const std::vector<std::string>& files)
     Form1->playmid->setEnabled(true);
     Form1->playmid->Click();
     // The last press meets the last file: the sequence stops.
-    return LongestBlock([] { Form1->playmid->Click(); }, [] { return Form1->playmid->caption() == "PLAY"; });
+    const auto idle = [] { return Form1->playmid->caption() == "PLAY"; };
+    const double longest = LongestBlock([] { Form1->playmid->Click(); }, idle);
+    if (!idle()) {
+        std::fprintf(stderr, "the sequence did not stop: %d items left, %s\n", Form1->ListBox1->items().count(),
+                     Form1->playing->caption().c_str());
+        std::exit(1);
+    }
+    return longest;
 }
 
 void SetUpElement(GstElement*, GstElement* element, gpointer)
@@ -164,10 +174,10 @@ double Floor(const std::vector<std::string>& files)
     return longest;
 }
 
-void Print(const char* what, const Resources& before, const Resources& after)
+void Print(const char* what, const Resources& resources)
 {
-    std::printf("  %-10s threads %d -> %d, descriptors %d -> %d, resident %.1f -> %.1f MB\n", what, before.threads,
-                after.threads, before.descriptors, after.descriptors, before.megabytes, after.megabytes);
+    std::printf("  %-28s threads %3d, descriptors %3d, resident %6.1f MB\n", what, resources.threads,
+                resources.descriptors, resources.megabytes);
 }
 
 } // namespace
@@ -185,21 +195,24 @@ int main(int argc, char** argv)
     StartUp();
     Form1->TabSet1->ClickTab(1);
 
+    const Resources fresh;
     // A first round of each loads what GStreamer loads once.
     Sequencer(files);
+    Settle(1500);
+    const Resources loaded;
     Floor(files);
     Settle(1500);
-    const Resources start;
-    std::vector<double> ours, floors, ratios;
-    Resources afterOurs, afterFloor;
+    std::vector<double> ours, floors, ratios, oursGained, floorGained;
     for (int round = 0; round < Rounds; ++round) {
+        const Resources before;
         ours.push_back(Sequencer(files));
         Settle(1500);
-        afterOurs = Resources();
+        const Resources between;
         floors.push_back(Floor(files));
         Settle(1500);
-        afterFloor = Resources();
         ratios.push_back(ours.back() / floors.back());
+        oursGained.push_back(between.megabytes - before.megabytes);
+        floorGained.push_back(Resources().megabytes - between.megabytes);
     }
     if (!Application->messageBoxes().empty()) {
         std::fprintf(stderr, "error box: %s\n", Application->messageBoxes()[0].text.c_str());
@@ -207,10 +220,13 @@ int main(int argc, char** argv)
     }
     std::printf("%d NEXT presses, one every %d ms, MIDI and WAVE files; median of %d interleaved rounds\n", Presses,
                 PressInterval, Rounds);
-    std::printf("  longest block of the loop: %.1f ms, floor (bare playbin released and prerolled per press) %.1f ms, "
-                "ratio %.2f\n",
+    std::printf("  longest block of the loop: %.1f ms, floor (a bare playbin released and the next file's prerolled "
+                "at each press) %.1f ms, ratio %.2f\n",
                 Median(ours), Median(floors), Median(ratios));
-    Print("sequencer", start, afterOurs);
-    Print("floor", afterOurs, afterFloor);
+    std::printf("  resident memory gained in a round: %.2f MB, floor %.2f MB\n", Median(oursGained),
+                Median(floorGained));
+    Print("before the first sequence", fresh);
+    Print("after it", loaded);
+    Print("after all rounds", Resources());
     return 0;
 }
