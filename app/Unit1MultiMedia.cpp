@@ -8,8 +8,8 @@
 
 #include <vector>
 
-// Failed media open: each error is shown once, naming the file, the player forgets the file, and
-// the sequence goes on with the next item, or becomes idle when none is left. The errors are
+// A file that fails to open is reported once, by its path and the reason; the player forgets it,
+// and the sequence goes on with the next item, or becomes idle when none is left. The errors are
 // shown after the sequence has gone on, since ticks and notifications go on while an error box
 // is open.
 void OpenNextMedia(bool remove)

@@ -9,9 +9,9 @@
 #include <gst/pbutils/pbutils.h>
 
 #include <atomic>
-#include <malloc.h>
 #include <chrono>
 #include <condition_variable>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 
