@@ -8,9 +8,10 @@
 
 #include <vector>
 
-// Failed media open: each error is shown once, the player forgets the file, and the sequence
-// goes on with the next item, or becomes idle when none is left. The errors are shown after the
-// sequence has gone on, since ticks and notifications go on while an error box is open.
+// A file that fails to open is reported once, by its path and the reason; the player forgets it,
+// and the sequence goes on with the next item, or becomes idle when none is left. The errors are
+// shown after the sequence has gone on, since ticks and notifications go on while an error box
+// is open.
 void OpenNextMedia(bool remove)
 {
     TForm1& Form = *Form1;
@@ -21,6 +22,9 @@ void OpenNextMedia(bool remove)
             Form.Player->setFileName("");
             Form.playing->setCaption("");
             Form.playmid->setCaption("PLAY");
+            // The sequence is over: its last device goes, and its pipeline with it. A play this
+            // cuts short notifies, and its notification finds the sequence idle.
+            Form.Player->Close();
             break;
         }
         Form.playmid->setCaption("NEXT");
@@ -31,9 +35,13 @@ void OpenNextMedia(bool remove)
         try {
             Form.Player->Open();
             Form.playing->setCaption("Playing: " + FileNameOf(Form.Player->fileName()));
+            // A file just opened is started by the next tick, even when it has the name of the
+            // one before.
+            Form.LastStarted.clear();
             break;
         } catch (const EMCIDeviceError& error) {
-            failures.push_back(error);
+            // The name on a line of its own, so the full stop the error box adds ends the text.
+            failures.emplace_back(Form.Player->fileName() + "\n" + error.Message());
             Form.Player->setFileName("");
             if (!remove)
                 Form.ListBox1->items().Delete(0);
@@ -43,13 +51,26 @@ void OpenNextMedia(bool remove)
         Application->ShowException(error);
 }
 
+namespace {
+
+// The file the tick started is playing, or has just ended: its notification, posted or still to
+// come, opens the next item and takes it out of the list. A file that was not started, or whose
+// play the device refused, has none to come.
+bool PlayAwaitsNotification(const TForm1& Form)
+{
+    return Form.playmid->caption() == "NEXT" && !Form.playing->caption().empty() &&
+           Form.playing->caption() == Form.LastStarted && Form.Player->error() == TMciError::None;
+}
+
+} // namespace
+
 void TForm1::playmidClick(TObject*)
 {
+    // Opening in place of a running play cuts it short; its notification then opens the item
+    // again and takes it out. Any other press takes the item out itself, so no file plays twice.
+    const bool remove = !PlayAwaitsNotification(*this);
     LastStarted.clear();
-    OpenNextMedia(playmid->caption() == "PLAY");
-    // Failed media open: a failed open leaves no device to stop.
-    if (playing->caption().empty() && Player->deviceOpen())
-        Player->Stop();
+    OpenNextMedia(remove);
 }
 
 void TForm1::Timer1Timer(TObject*)

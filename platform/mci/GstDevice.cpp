@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 
@@ -28,6 +29,15 @@ void InitialiseGstreamer()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The MIDI decoder's synthesizer loads each soundfont on a team of OpenMP threads, one a
+        // processor, that lives as long as the thread that asked for it: a pipeline's streaming
+        // thread, which GLib keeps for the next pipeline when it is done. So that the teams go
+        // with their pipelines, a streaming thread ends when its work does.
+        g_thread_pool_set_max_unused_threads(0);
+        // Each new thread may take a heap arena of its own, up to eight a processor, and what
+        // the pipelines free stays in the arena it came from: with threads that come and go, the
+        // process grew by some 18 MB for every 200 files opened. Two arenas keep that in check.
+        mallopt(M_ARENA_MAX, 2);
         gst_init(nullptr, nullptr);
         gst_pb_utils_init();
     });

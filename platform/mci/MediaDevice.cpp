@@ -34,6 +34,11 @@ std::unique_ptr<TMediaDevice> OpenMediaDevice(const std::string& fileName, TMciD
 {
     if (Factory())
         return Factory()(fileName, type);
+    return OpenGstMediaDevice(fileName, type);
+}
+
+std::unique_ptr<TMediaDevice> OpenGstMediaDevice(const std::string& fileName, TMciDeviceType type)
+{
     return GstDevices()(fileName, type);
 }
 

@@ -26,5 +26,7 @@ using TMediaDeviceFactory =
     std::function<std::unique_ptr<TMediaDevice>(const std::string& fileName, TMciDeviceType type)>;
 
 std::unique_ptr<TMediaDevice> OpenMediaDevice(const std::string& fileName, TMciDeviceType type);
+// The GStreamer devices, which a factory put in place by a test may open and watch.
+std::unique_ptr<TMediaDevice> OpenGstMediaDevice(const std::string& fileName, TMciDeviceType type);
 // Replaces the factory; an empty one restores the GStreamer devices.
 void SetMediaDeviceFactory(TMediaDeviceFactory factory);

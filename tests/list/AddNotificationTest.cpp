@@ -55,7 +55,7 @@ TEST_F(AddNotificationTest, AStopAfterAddNotifiesOnceAndTheSequencerIsIdle)
     Form1->playmid->Click(); // a.mid opened, not started: no notification is awaited
     Add("c.mid");
     SwitchToMode0();
-    EXPECT_EQ(Log(), "stop a.mid, notified");
+    EXPECT_EQ(Log(), "stop a.mid, notified, close a.mid");
     EXPECT_EQ(Form1->playmid->caption(), "PLAY");
     EXPECT_EQ(Form1->Player->fileName(), "");
 }
@@ -66,7 +66,7 @@ TEST_F(AddNotificationTest, TheRequestIsSpentOnTheNextCommand)
     Add("c.mid");
     Form1->Timer1->Tick(); // the play takes ADD's request
     SwitchToMode0();
-    EXPECT_EQ(Log(), "stop a.mid, notified") << "only the play cut short notifies, not the stop";
+    EXPECT_EQ(Log(), "stop a.mid, notified, close a.mid") << "only the play cut short notifies, not the stop";
     EXPECT_EQ(Form1->playmid->caption(), "PLAY");
 }
 

@@ -218,7 +218,7 @@ TEST_P(BadInputTest, FailsTheOpenWithItsTextAndTheSequenceGoesOn)
 
     ASSERT_GE(MessageBoxes().size(), 1u);
     EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::Error);
-    EXPECT_EQ(MessageBoxes()[0].text, input.text);
+    EXPECT_EQ(MessageBoxes()[0].text, bad + "\n" + input.text);
     if (input.defaultAudioOutput) {
         EXPECT_EQ(MessageBoxes().size(), 2u) << "the good file has no audio output either";
         EXPECT_TRUE(Idle());
@@ -247,7 +247,7 @@ TEST_F(PlaybackTest, AFileThatDoesNotGetReadyInTimeFailsItsOpenAndTheSequenceGoe
     EXPECT_LT(std::chrono::steady_clock::now() - started, OpenBound + 2s);
 
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "The device did not get ready in time.");
+    EXPECT_EQ(MessageBoxes()[0].text, avi + "\nThe device did not get ready in time.");
     EXPECT_TRUE(Playing("good.wav"));
     Form1->Timer1->Tick();
     EXPECT_TRUE(Eventually(Idle, 10s, "the sequence to become idle"));
@@ -318,7 +318,7 @@ TEST_F(PlaybackTest, AStalledFileFailsInTimeAndItsTeardownDoesNotHoldUpTheProgra
     EXPECT_LT(std::chrono::steady_clock::now() - started, OpenBound + 2s);
 
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "The device did not get ready in time.");
+    EXPECT_EQ(MessageBoxes()[0].text, stalled + "\nThe device did not get ready in time.");
     EXPECT_TRUE(Playing("good.wav"));
     Form1->Timer1->Tick();
     EXPECT_TRUE(Eventually(Idle, 10s, "the sequence to become idle"));

@@ -61,7 +61,7 @@ TEST_F(VideoSinkTest, WithoutADisplayTheOpenFailsWithItsTextAndTheNextFilePlays)
     Form1->playmid->Click();
 
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "No video output can be opened.");
+    EXPECT_EQ(MessageBoxes()[0].text, avi + "\nNo video output can be opened.");
     EXPECT_TRUE(Playing("good.wav"));
     Form1->Timer1->Tick();
     EXPECT_TRUE(Eventually(Idle, std::chrono::seconds(10), "the sequence to become idle"));

@@ -4,6 +4,7 @@
 #include "tests/multimedia/TestDevice.h"
 #include "tests/support/SonvaleFixture.h"
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -39,6 +40,7 @@ protected:
             Form1->FileListBox1->Update();
             Form1->FileListBox1->ClickItem(Form1->FileListBox1->items().IndexOf(name));
             Form1->BitBtn1->Click();
+            paths_[name] = Form1->ListBox1->items()[Form1->ListBox1->items().count() - 1];
         }
         const TNotifyEvent sequencer = Form1->Player->OnNotify;
         Form1->Player->OnNotify = [sequencer](TObject* Sender) {
@@ -59,6 +61,10 @@ protected:
                 Devices().open.back()->End();
                 Application->DeliverPostedMessages();
             }
+            else if (step == "endqueued")
+                Devices().open.back()->End();
+            else if (step == "refuse" || step == "accept")
+                Devices().refusePlay = step == "refuse";
             else if (step == "pump")
                 Application->DeliverPostedMessages();
             else if (step == "mode0")
@@ -86,7 +92,17 @@ protected:
         return texts;
     }
 
+    // The error box of a failed open names the file's path on a line of its own.
+    std::vector<std::string> FailureTexts(const std::vector<std::string>& names) const
+    {
+        std::vector<std::string> texts;
+        for (const auto& name : names)
+            texts.push_back(paths_.at(name) + "\nThe file is damaged or its format is not understood.");
+        return texts;
+    }
+
     UseTestDevices devices_;
+    std::map<std::string, std::string> paths_;
 };
 
 struct Transition {
@@ -98,12 +114,10 @@ struct Transition {
     std::vector<std::string> list;
     const char* lastStarted;
     const char* log; // commands to the devices and notifications, from PLAY on
-    std::vector<std::string> errors;
+    std::vector<std::string> failed; // the files whose open an error box reports
 };
 
 void PrintTo(const Transition& transition, std::ostream* out) { *out << transition.name; }
-
-const char* const Damaged = "The file is damaged or its format is not understood.";
 
 const Transition Transitions[] = {
     {"PlayOpensTheFirstItemAndTakesItOut", {"a.mid", "b.mid"}, "click", "NEXT", "Playing: a.mid", {"b.mid"}, "",
@@ -112,52 +126,58 @@ const Transition Transitions[] = {
      "Playing: a.mid", "open a.mid, play a.mid", {}},
     {"EndOpensTheNextAndTheTickStartsIt", {"a.mid", "b.mid"}, "click tick end tick", "NEXT", "Playing: b.mid",
      {}, "Playing: b.mid", "open a.mid, play a.mid, notified successful, close a.mid, open b.mid, play b.mid", {}},
-    {"EndOfTheLastFileIsIdle", {"a.mid"}, "click tick end tick", "PLAY", "", {}, "Playing: a.mid",
-     "open a.mid, play a.mid, notified successful", {}},
-    {"NextWhileLoadedOpensItemZeroAndKeepsIt", {"a.mid", "b.mid", "c.mid"}, "click click", "NEXT",
-     "Playing: b.mid", {"b.mid", "c.mid"}, "", "open a.mid, close a.mid, open b.mid", {}},
-    {"NextWhileLoadedPlaysThatFileOnceThenHolds", {"a.mid", "b.mid", "c.mid"}, "click click tick end tick",
-     "NEXT", "Playing: b.mid", {"c.mid"}, "Playing: b.mid",
-     "open a.mid, close a.mid, open b.mid, play b.mid, notified successful, close b.mid, open b.mid", {}},
+    {"EndOfTheLastFileIsIdleAndReleasesItsDevice", {"a.mid"}, "click tick end tick", "PLAY", "", {}, "Playing: a.mid",
+     "open a.mid, play a.mid, notified successful, close a.mid", {}},
+    {"NextWhileLoadedOpensItemZeroAndTakesItOut", {"a.mid", "b.mid", "c.mid"}, "click click", "NEXT",
+     "Playing: b.mid", {"c.mid"}, "", "open a.mid, close a.mid, open b.mid", {}},
+    {"NextWhileLoadedPlaysThatFileOnceThenTheNext", {"a.mid", "b.mid", "c.mid"}, "click click tick end tick",
+     "NEXT", "Playing: c.mid", {}, "Playing: c.mid",
+     "open a.mid, close a.mid, open b.mid, play b.mid, notified successful, close b.mid, open c.mid, play c.mid",
+     {}},
     {"NextWhileRunningCutsThePlayShortAndTheNextTickStartsTheNext", {"a.mid", "b.mid", "c.mid"},
      "click tick click tick", "NEXT", "Playing: b.mid", {"c.mid"}, "Playing: b.mid",
      "open a.mid, play a.mid, close a.mid, open b.mid, notified aborted, close b.mid, open b.mid, play b.mid",
      {}},
-    {"SameNameTwiceIsHeld", {"a.mid", "a.mid", "b.mid"}, "click tick end tick", "NEXT", "Playing: a.mid",
-     {"b.mid"}, "Playing: a.mid", "open a.mid, play a.mid, notified successful, close a.mid, open a.mid", {}},
-    {"NextWhileHeldOpensItemZeroAndKeepsIt", {"a.mid", "a.mid", "b.mid"}, "click tick end click tick", "NEXT",
-     "Playing: b.mid", {"b.mid"}, "Playing: b.mid",
-     "open a.mid, play a.mid, notified successful, close a.mid, open a.mid, close a.mid, open b.mid, play b.mid",
+    {"NextAfterAnEndNotYetHandledOpensTheNextOnce", {"a.mid", "b.mid", "c.mid"}, "click tick endqueued click tick",
+     "NEXT", "Playing: b.mid", {"c.mid"}, "Playing: b.mid",
+     "open a.mid, play a.mid, close a.mid, open b.mid, notified successful, close b.mid, open b.mid, play b.mid",
      {}},
-    {"NextOnTheLastFileWhileRunningStopsItAndIsIdle", {"a.mid"}, "click tick click pump", "PLAY", "", {}, "",
-     "open a.mid, play a.mid, stop a.mid, notified aborted", {}},
+    {"SameNameTwiceInARowPlaysTwice", {"a.mid", "a.mid", "b.mid"}, "click tick end tick", "NEXT", "Playing: a.mid",
+     {"b.mid"}, "Playing: a.mid",
+     "open a.mid, play a.mid, notified successful, close a.mid, open a.mid, play a.mid", {}},
+    {"NextAfterARefusedPlayTakesTheNextOut", {"a.mid", "b.mid", "c.mid"}, "refuse click tick accept click tick",
+     "NEXT", "Playing: b.mid", {"c.mid"}, "Playing: b.mid", "open a.mid, play a.mid, close a.mid, open b.mid, play b.mid",
+     {}},
+    {"NextOnTheLastFileWhileRunningCutsItShortAndIsIdle", {"a.mid"}, "click tick click pump", "PLAY", "", {}, "",
+     "open a.mid, play a.mid, close a.mid, notified aborted", {}},
     {"NextOnTheLastFileWhileLoadedIsIdle", {"a.mid"}, "click click pump", "PLAY", "", {}, "",
-     "open a.mid, stop a.mid", {}},
+     "open a.mid, close a.mid", {}},
     {"ModeSwitchDuringAPlayIsIdleAfterItsNotification", {"a.mid", "b.mid"}, "click tick mode0 pump", "PLAY", "",
-     {}, "Playing: a.mid", "open a.mid, play a.mid, stop a.mid, notified aborted", {}},
+     {}, "Playing: a.mid", "open a.mid, play a.mid, stop a.mid, notified aborted, close a.mid", {}},
     {"ModeSwitchAfterAnEndIsIdleByTheStopsOwnNotification", {"a.mid", "b.mid", "c.mid"}, "click tick end mode0 pump",
-     "PLAY", "", {}, "Playing: a.mid",
-     "open a.mid, play a.mid, notified successful, close a.mid, open b.mid, stop b.mid, notified successful", {}},
+     "PLAY", "", {}, "",
+     "open a.mid, play a.mid, notified successful, close a.mid, open b.mid, stop b.mid, notified successful, close b.mid",
+     {}},
     {"ModeSwitchWhileLoadedKeepsNext", {"a.mid", "b.mid"}, "click mode0 pump", "NEXT", "Winplay location:", {},
      "", "open a.mid, stop a.mid", {}},
     {"FailedOpenOnPlayGoesOnWithTheNext", {"bad.mid", "b.mid"}, "click", "NEXT", "Playing: b.mid", {}, "",
-     "fail bad.mid, open b.mid", {Damaged}},
-    {"FailedOpenOfTheOnlyItemIsIdle", {"bad.mid"}, "click tick", "PLAY", "", {}, "", "fail bad.mid", {Damaged}},
+     "fail bad.mid, open b.mid", {"bad.mid"}},
+    {"FailedOpenOfTheOnlyItemIsIdle", {"bad.mid"}, "click tick", "PLAY", "", {}, "", "fail bad.mid", {"bad.mid"}},
     {"FailedOpenOnNextGoesOnWithTheNext", {"a.mid", "bad.mid", "c.mid"}, "click tick click tick", "NEXT",
      "Playing: c.mid", {}, "Playing: c.mid",
      "open a.mid, play a.mid, close a.mid, fail bad.mid, open c.mid, notified aborted, close c.mid, open c.mid, "
      "play c.mid",
-     {Damaged}},
+     {"bad.mid"}},
     {"FailedOpenOnNextWithNothingLeftIsIdle", {"a.mid", "bad.mid"}, "click tick click pump tick", "PLAY", "", {},
-     "", "open a.mid, play a.mid, close a.mid, fail bad.mid, notified aborted", {Damaged}},
+     "", "open a.mid, play a.mid, close a.mid, fail bad.mid, notified aborted", {"bad.mid"}},
     {"FailedOpenAtAnEndGoesOnWithTheNext", {"a.mid", "bad.mid", "c.mid"}, "click tick end tick", "NEXT",
      "Playing: c.mid", {}, "Playing: c.mid",
-     "open a.mid, play a.mid, notified successful, close a.mid, fail bad.mid, open c.mid, play c.mid", {Damaged}},
+     "open a.mid, play a.mid, notified successful, close a.mid, fail bad.mid, open c.mid, play c.mid", {"bad.mid"}},
     {"APlayThatBreaksDownGoesOnWithTheNext", {"broken.mid", "b.mid"}, "click tick pump tick", "NEXT",
      "Playing: b.mid", {}, "Playing: b.mid",
      "open broken.mid, play broken.mid, notified failure, close broken.mid, open b.mid, play b.mid", {}},
     {"APlayThatBreaksDownOnTheLastFileIsIdle", {"broken.mid"}, "click tick pump", "PLAY", "", {}, "Playing: broken.mid",
-     "open broken.mid, play broken.mid, notified failure", {}},
+     "open broken.mid, play broken.mid, notified failure, close broken.mid", {}},
     {"ClosingTheWindowDuringAPlayStopsIt", {"a.mid", "b.mid"}, "click tick exit", "NEXT", "Playing: a.mid",
      {"b.mid"}, "Playing: a.mid", "open a.mid, play a.mid, stop a.mid", {}},
 };
@@ -177,7 +197,7 @@ TEST_P(SequencerTransitionTest, EndsInTheStateAndSendsTheCommands)
     EXPECT_EQ(List(), row.list);
     EXPECT_EQ(Form1->LastStarted, row.lastStarted);
     EXPECT_EQ(Joined(Devices().log), row.log);
-    EXPECT_EQ(ErrorTexts(), row.errors);
+    EXPECT_EQ(ErrorTexts(), FailureTexts(row.failed));
     const bool idle = std::string(row.caption) == "PLAY";
     EXPECT_EQ(Form1->Player->fileName().empty(), idle);
     if (idle) {
