@@ -14,23 +14,8 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace {
-
-// A signal: the sample of a channel at a time.
-using Signal = std::function<float(int channel, double seconds)>;
-
-std::vector<float> Samples(long frames, int channels, int sampleRate, const Signal& signal)
-{
-    std::vector<float> samples(static_cast<size_t>(frames * channels));
-    for (long i = 0; i < frames; ++i)
-        for (int channel = 0; channel < channels; ++channel)
-            samples[static_cast<size_t>(i * channels + channel)] = signal(channel, static_cast<double>(i) / sampleRate);
-    return samples;
-}
-
-float Tone(int, double t) { return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000 * t)); }
 
 int Encode(const std::string& input, const std::string& output, std::vector<std::string> flags)
 {
@@ -106,7 +91,7 @@ TEST_P(ParallelQuality, IsOneEncodersWithinATenthOfADecibelAndNoSeamFrameThreeWo
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, ParallelQuality,
-    testing::Values(QualityCase{"Tone", [](long frames) { return Samples(frames, 2, 44100, Tone); }},
+    testing::Values(QualityCase{"Tone", [](long frames) { return MakeMaterial(Material::Tone, 2, 44100, frames); }},
                     QualityCase{"PinkNoise", [](long frames) { return MakeMaterial(Material::PinkNoise, 2, 44100, frames); }},
                     QualityCase{"Music", [](long frames) { return MakeMaterial(Material::Notes, 2, 44100, frames); }}),
     [](const testing::TestParamInfo<QualityCase>& info) { return info.param.name; });

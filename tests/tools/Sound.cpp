@@ -189,6 +189,10 @@ float ClippedSquare(int channel, double t)
 std::vector<float> MakeMaterial(Material material, int channels, int sampleRate, long frames)
 {
     switch (material) {
+    case Material::Tone:
+        return Sampled(channels, sampleRate, frames, [](int, double t) {
+            return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000 * t));
+        });
     case Material::WhiteNoise:
         return Noise(channels, frames, [] { return [](float w) { return 0.5f * w; }; });
     case Material::PinkNoise:

@@ -17,6 +17,7 @@ void WriteTone(const std::string& path, const ToneFile& tone);
 
 // Material that is hard on an encoder in different ways, the same on every run.
 enum class Material {
+    Tone,           // a 1 kHz sine at half scale
     WhiteNoise,
     PinkNoise,
     BrownNoise,
