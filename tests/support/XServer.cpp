@@ -41,8 +41,11 @@ template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&free)>;
 
 XServer::XServer()
 {
-    // It writes the display's number to standard output once it takes connections.
-    server_.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+    // It writes the display's number to standard output once it takes connections. It must not
+    // reset when its last client leaves: a client that connects during the reset is refused, as
+    // the video device's second sink was after its first had looked at the display and left.
+    server_.start(QStringLiteral("Xvfb"),
+                  QStringList{"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"});
     if (!server_.waitForStarted(10000))
         return;
     std::string number;
