@@ -3,8 +3,8 @@
 //
 // Filter is pairs of description and pattern separated by "|". The first entry is preselected
 // until the user confirms with another chosen; the dialog then preselects the one last used.
-// FileName is offered again at the next Execute. The save dialog replaces a file without
-// asking; the open dialog takes a name that does not exist.
+// FileName is offered again at the next Execute. The save dialog asks before a file is replaced
+// (ConfirmReplace); the open dialog takes a name that does not exist.
 
 #include "platform/vcl/Component.h"
 
@@ -14,6 +14,7 @@
 struct TDialogAnswer {
     std::optional<std::string> fileName; // empty: the user cancels
     int filterIndex = 0;                 // 1-based; 0 keeps the preselected entry
+    bool replace = true;                 // the answer when asked whether to replace the file
 };
 
 class TFileDialog : public TComponent {
@@ -33,6 +34,8 @@ public:
 protected:
     enum class Kind { Open, Save };
     TFileDialog(TComponent* owner, Kind kind);
+    // The scripted answer's replace when the last Execute took one.
+    std::optional<bool> scriptedReplace_;
 
 private:
     Kind kind_;
@@ -49,4 +52,10 @@ public:
 class TSaveDialog : public TFileDialog {
 public:
     explicit TSaveDialog(TComponent* owner) : TFileDialog(owner, Kind::Save) {}
+
+    // Asks, as a desktop's save dialog does, whether the file at path may be replaced: "<name>
+    // already exists. Do you want to replace it?", Yes or No, No preselected. True when no file
+    // stands there or the user answers Yes. The name saved may differ from the one chosen in the
+    // dialog, so the question is asked of the name that will be written.
+    bool ConfirmReplace(const std::string& path);
 };
