@@ -104,4 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 "/m/old.mp3\r\n"}),
     [](const auto& info) { return info.param.name; });
 
+// A test that scripts the save dialog answers the question in the same answer.
+TEST_F(SaveReplaceTest, AScriptedSaveAnswersTheQuestionAsItSays)
+{
+    const std::string party = start.WriteFile("party.m3u", "/m/old.mp3\r\n");
+    Start();
+    Form1->ListBox1->items().Add("/m/a.mp3");
+    TFileDialog::ScriptNextAnswer({start / "party", 0, false});
+    Form1->SaveList1->Click();
+    EXPECT_EQ(ReadFile(party), "/m/old.mp3\r\n");
+    TFileDialog::ScriptNextAnswer({party});
+    Form1->SaveList1->Click();
+    EXPECT_EQ(ReadFile(party), "/m/a.mp3\r\n");
+    EXPECT_TRUE(MessageBoxes().empty());
+}
+
 } // namespace
