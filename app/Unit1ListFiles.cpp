@@ -38,12 +38,12 @@ public:
     {
         if (!item.starts_with('/'))
             return false;
-        const std::string folder = FolderOf(item);
+        const std::string_view folder(item.data(), item.rfind('/') + 1); // with its "/"
         if (folder == missingFolder_)
             return false;
         if (FileExists(item))
             return true;
-        if (!DirectoryExists(folder))
+        if (!DirectoryExists(std::string(folder)))
             missingFolder_ = folder;
         return false;
     }
