@@ -100,13 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<start>/lists/../music/caf\xc3\xa9.mp3"}, nullptr}),
     [](const auto& info) { return info.param.name; });
 
-// A list from another machine: every entry counted, and thousands grouped as in the program's
-// other counts.
+// Entries of a folder that is here and of one that is not, mixed: each counted, and thousands
+// grouped as in the program's other counts.
 TEST_F(PlaylistFormsTest, TheMessageCountsTheEntriesThatNameNoFile)
 {
     std::string bytes;
-    for (int i = 0; i < 1200; ++i)
-        bytes += (i % 3 == 0 ? "../music/a.mp3" : "C:\\Music\\track " + std::to_string(i) + ".mp3") + "\r\n";
+    for (int i = 0; i < 1200; ++i) {
+        const std::string number = std::to_string(i);
+        const std::string entries[] = {"../music/gone " + number + ".mp3", "../music/a.mp3", "C:\\Music\\" + number + ".mp3"};
+        bytes += entries[i % 3] + "\r\n";
+    }
     const std::string list = start.WriteFile("lists/old.m3u", bytes);
     Start();
     TFileDialog::ScriptNextAnswer({list});
