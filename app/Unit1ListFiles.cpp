@@ -15,7 +15,7 @@ const char* const ListExtensions[] = {".m3u", ".m3m", ".m3e"};
 // Save extension: only the file's own name counts; a dot in a folder name makes no extension.
 bool NameHasNoDot(const std::string& path) { return ExtensionOf(path).empty(); }
 
-const std::string OtherPlaylistsEntry = "Playlists (*.m3u8;*.pls)|*.m3u8;*.pls|";
+const char* const OtherPlaylistsEntry = "Playlists (*.m3u8;*.pls)|*.m3u8;*.pls|";
 
 // The playlists other programs write are offered beside the mode's own lists, before the last
 // entry (all files), while the dialog is open: its filter stays the mode's.
