@@ -1,13 +1,11 @@
 // The list file. Each input is a list file as it may lie on disk: loading it gives the items
-// the reading rules give, saving those items writes each with CR LF (or refuses them, the file
-// kept, when one holds a CR), and loading what saving wrote gives the same items.
+// the reading rules give, saving those items writes each with CR LF, and loading what saving
+// wrote gives the same items.
 
 #include "FuzzCheck.h"
-#include "platform/rtl/Exception.h"
 #include "platform/rtl/ListFile.h"
 #include "platform/rtl/TextFile.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -46,8 +44,8 @@ bool IsUrl(const std::string& entry)
 }
 
 // What a line's entry names: itself when empty, a full path or a URL; the decoded path of a
-// file URL on this machine; else the name in the list's folder, backslashes as "/" where the
-// text holds CR LF.
+// file URL on this machine, unless it holds a NUL, a CR or a Ctrl+Z; else the name in the list's
+// folder, backslashes as "/" where the text holds CR LF.
 std::string Named(std::string entry, const std::string& folder, bool crLf)
 {
     if (entry.empty() || entry[0] == '/')
@@ -66,7 +64,8 @@ std::string Named(std::string entry, const std::string& folder, bool crLf)
                     path += rest[i];
                 }
             }
-            if (path.find('\0') == std::string::npos)
+            if (path.find('\0') == std::string::npos && path.find('\r') == std::string::npos &&
+                path.find('\x1a') == std::string::npos)
                 return path;
         }
     }
@@ -186,17 +185,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string folder = ListFile().substr(0, ListFile().rfind('/'));
     Require(loaded == ItemsByTheRules(bytes, folder), "loading gives the items of the reading rules");
 
-    // A file URL may name a path holding a CR, which no list file can hold: such a list is not saved.
-    if (std::ranges::any_of(loaded, [](const std::string& item) { return item.find('\r') != std::string::npos; })) {
-        bool refused = false;
-        try {
-            Save(loaded);
-        } catch (const Exception&) {
-            refused = true;
-        }
-        Require(refused && FileBytes() == bytes, "saving refuses an item holding a CR and keeps the file");
-        return 0;
-    }
     Save(loaded);
     std::string written;
     for (const std::string& item : loaded)

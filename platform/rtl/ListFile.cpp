@@ -67,7 +67,8 @@ std::string PercentDecoded(std::string_view text)
 }
 
 // The path a file URL names on this machine: "file:///path" or "file://localhost/path", decoded.
-// Nothing for a file on another host, or for a path that no file can have (a NUL in it).
+// Nothing for a file on another host, for a path no file can have (a NUL in it), or for one that
+// no list file can hold (a CR ends its line there, a Ctrl+Z the file): such a URL stays a URL.
 std::optional<std::string> LocalPathOfFileUrl(std::string_view entry)
 {
     if (!StartsWithInAnyCase(entry, FileScheme))
@@ -78,7 +79,7 @@ std::optional<std::string> LocalPathOfFileUrl(std::string_view entry)
     if (!rest.starts_with('/'))
         return std::nullopt;
     std::string path = PercentDecoded(rest);
-    if (path.find('\0') != std::string::npos)
+    if (path.find_first_of(std::string_view("\0\r\x1a", 3)) != std::string::npos)
         return std::nullopt;
     return path;
 }

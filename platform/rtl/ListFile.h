@@ -7,7 +7,8 @@
 //   directives, not items;
 // - a file that begins with "[playlist]" (in any letter case) is a PLS playlist: its items are
 //   the values of its "File<n>=" lines, in the order of n, and its other lines are skipped;
-// - an entry "file:///path" or "file://localhost/path" is the path, its %-escapes decoded;
+// - an entry "file:///path" or "file://localhost/path" is the path, its %-escapes decoded, when
+//   that path is one a list file can hold;
 // - any other entry that begins with a scheme and "://" (a URL: http://, file://host/, ...) is
 //   kept as written;
 // - a relative entry names a file from the list file's folder, and is read as that full path;

@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<start>/music/a.mp3"}, nullptr},
         FormCase{"FileUrls", "mix.m3u8",
                  "#EXTM3U\nfile://<start>/music/b%20c.mp3\nFILE://LocalHost<start>/music/caf%C3%A9.mp3\n"
-                 "file://nas/music/a.mp3\nfile://<start>/music/%zz.mp3\n",
+                 "file://nas/music/a.mp3\nfile://<start>/music/%zz.mp3\nfile://<start>/music/a%0D.mp3\n",
                  {"<start>/music/b c.mp3", "<start>/music/caf\xc3\xa9.mp3", "file://nas/music/a.mp3",
-                  "<start>/music/%zz.mp3"},
-                 "2 of 4 entries name no file that exists."},
+                  "<start>/music/%zz.mp3", "file://<start>/music/a%0D.mp3"},
+                 "3 of 5 entries name no file that exists."},
         FormCase{"WindowsLineEndsAndBackslashes", "mix.m3u",
                  "#EXTM3U\r\n#EXTINF:1,A\r\n..\\music\\a.mp3\r\n<start>/music/own\\name.mp3\r\nsub\\x.mp3\r\n",
                  {"<start>/lists/../music/a.mp3", "<start>/music/own\\name.mp3", "<start>/lists/sub/x.mp3"},
