@@ -35,6 +35,11 @@ public:
     explicit TAppExec(TComponent* Owner) : TComponent(Owner) {}
 
     bool ChangeDir() const { return changeDir_; }
+    // Variables for the started program alone, "NAME=value" each: it gets this program's
+    // environment with these in place of the variables of their names, or beside them. Empty,
+    // the environment passes on as it is.
+    TStringList& Environment() { return environment_; }
+    void setEnvironment(const TStringList& environment) { environment_ = environment; }
     void setChangeDir(bool changeDir) { changeDir_ = changeDir; }
     // -1 before any start set it, 0 after a waited program ended, else the code of the last failed start.
     int ErrNo() const { return errNo_; }
@@ -66,11 +71,13 @@ public:
 
 private:
     std::string CommandLine();
+    std::string EnvironmentBlock() const;
     [[noreturn]] void FailStart(DWORD code);
     void ChangeToExePath() const;
     std::string StartFailureText() const;
 
     bool changeDir_ = true;
+    TStringList environment_;
     int errNo_ = -1;
     DWORD exitCode_ = STILL_ACTIVE;
     std::string exeName_;
