@@ -35,12 +35,12 @@ public:
     explicit TAppExec(TComponent* Owner) : TComponent(Owner) {}
 
     bool ChangeDir() const { return changeDir_; }
+    void setChangeDir(bool changeDir) { changeDir_ = changeDir; }
     // Variables for the started program alone, "NAME=value" each: it gets this program's
     // environment with these in place of the variables of their names, or beside them. Empty,
     // the environment passes on as it is.
     TStringList& Environment() { return environment_; }
     void setEnvironment(const TStringList& environment) { environment_ = environment; }
-    void setChangeDir(bool changeDir) { changeDir_ = changeDir; }
     // -1 before any start set it, 0 after a waited program ended, else the code of the last failed start.
     int ErrNo() const { return errNo_; }
     // The exit code of the last waited run (platform/win32/ExitCode.h); STILL_ACTIVE before one ended.

@@ -93,7 +93,8 @@ TEST_F(ProcessTest, TheProgramGetsItsArgumentsItsFolderANewSessionAndTheEnvironm
 TEST_F(ProcessTest, AnEnvironmentBlockIsTheProgramsWholeEnvironment)
 {
     WriteTool(dir / "tool", log,
-              "printf '%s|%s\\n' \"${SONVALE_TEST_MARK-unset}\" \"${SONVALE_ONLY_OURS-unset}\" >> '" + dir / "seen" + "'");
+              "printf '%s|%s\\n' \"${SONVALE_TEST_MARK-unset}\" \"${SONVALE_ONLY_OURS-unset}\" >> '" + dir / "seen" +
+                  "'");
     const std::string path = getenv("PATH");
     const std::string block = "PATH=" + path + '\0' + "SONVALE_TEST_MARK=a=b c" + '\0' + '\0';
     setenv("SONVALE_TEST_MARK", "ours", 1);

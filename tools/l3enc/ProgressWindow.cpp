@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 ProgressWindow::ProgressWindow(Encoding& encoder, const QString& name)
-    : encoder_(encoder), name_(QString::fromStdString(NameInBatch(name.toStdString()))), cancel_(QStringLiteral("Cancel"))
+    : encoder_(encoder), name_(QString::fromStdString(NameInBatch(name.toStdString()))),
+      cancel_(QStringLiteral("Cancel"))
 {
     ShowAsToolWindow(this);
     setWindowTitle(QStringLiteral("l3enc - ") + name_.text());
