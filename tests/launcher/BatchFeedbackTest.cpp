@@ -27,6 +27,7 @@ protected:
     {
         unsetenv("SONVALE_BATCH_ITEM");
         unsetenv("SONVALE_BATCH_SIZE");
+        unsetenv("SONVALE_TEST_MARK");
         LauncherTest::TearDown();
     }
 
