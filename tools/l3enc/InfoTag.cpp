@@ -57,8 +57,9 @@ void CompleteInfoTag(std::vector<unsigned char>& tag, const StreamFigures& figur
     // Entry i: where the frame nearest i percent into the stream starts, in 256ths of the stream,
     // both rounded to the nearest: floored, every seek would land early, by up to a whole 256th.
     for (int i = 0; i < 100; ++i) {
-        const size_t frame = std::min(static_cast<size_t>((i * figures.frames + 50) / 100), figures.offsets.size() - 1);
-        const int64_t offset = figures.offsets.empty() ? figures.bytes : figures.offsets[frame];
+        const auto nearest = static_cast<size_t>((i * figures.frames + 50) / 100);
+        const int64_t offset = figures.offsets.empty() ? figures.bytes
+                                                       : figures.offsets[std::min(nearest, figures.offsets.size() - 1)];
         info[SeekTable + i] =
             static_cast<unsigned char>(std::min<int64_t>(255, (offset * 512 + figures.bytes) / (2 * figures.bytes)));
     }
