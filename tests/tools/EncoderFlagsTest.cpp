@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"LongFlag", {"--frobnicate"}, 15, "unknown flag: --frobnicate"},
         RefusedCase{"AfterGoodOnes", {"-br", "128000", "-hq", "-V", "2", "--preset"}, 15, "unknown flag: --preset"},
         RefusedCase{"Empty", {"-hq", ""}, 15, "unknown flag: "},
+        RefusedCase{"LetterOfAFlagWithMore", {"-bogus"}, 15, "unknown flag: -bogus"},
+        RefusedCase{"ThreadsJoined", {"-mt4"}, 15, "unknown flag: -mt4"},
+        RefusedCase{"JoinedQualityTooHigh", {"-V10"}, 2, "-V 10: -V needs a VBR quality from 0 (best) to 9, such as 2 or 2.5"},
         RefusedCase{"QualityTooHigh", {"-V", "10"}, 2, "-V 10: -V needs a VBR quality from 0 (best) to 9, such as 2 or 2.5"},
         RefusedCase{"QualityNotANumber", {"-V", "two"}, 2, "-V two: -V needs a VBR quality from 0 (best) to 9, such as 2 or 2.5"},
         RefusedCase{"QualityMissing", {"-V"}, 2, "-V needs a VBR quality from 0 (best) to 9, such as 2 or 2.5"},
@@ -144,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const Mp3Report& r) {
                        EXPECT_EQ(r.tagMark, "Xing");
                        EXPECT_GT(DistinctRates(r), 3u);
+                   }},
+        EffectCase{"ValuesJoined", {"-V2", "-q0", "-ms"},
+                   [](const Mp3Report& r) {
+                       EXPECT_EQ(r.tagMark, "Xing");
+                       EXPECT_EQ(std::set<int>(r.frameModes.begin(), r.frameModes.end()), std::set<int>{0});
                    }},
         EffectCase{"Average", {"-abr", "160"},
                    [](const Mp3Report& r) {

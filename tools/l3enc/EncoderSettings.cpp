@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -35,7 +37,21 @@ public:
     explicit FlagReader(const std::vector<std::string>& flags) : flags_(flags) {}
 
     bool More() const { return at_ < flags_.size(); }
-    const std::string& Next() { return flag_ = flags_[at_++]; }
+
+    // The next flag. LAME's one-letter flags also take their value joined on, as in -V2, -b192 or
+    // -mj; what does not read as such a value (-br, -mt, -bogus) stays a flag of its own.
+    const std::string& Next()
+    {
+        flag_ = flags_[at_++];
+        joined_.reset();
+        const bool number = flag_.size() > 2 && std::isdigit(static_cast<unsigned char>(flag_[2]));
+        if ((number && (flag_.starts_with("-b") || flag_.starts_with("-V") || flag_.starts_with("-q"))) ||
+            (flag_.size() == 3 && flag_.starts_with("-m") && flag_ != "-mt")) {
+            joined_ = flag_.substr(2);
+            flag_.resize(2);
+        }
+        return flag_;
+    }
 
     // The value of the flag just read: a whole number from low to high.
     long long Whole(long long low, long long high, const std::string& what)
@@ -67,19 +83,25 @@ public:
 private:
     const std::string& Value(const std::string& what)
     {
-        if (!More())
+        if (joined_)
+            value_ = *joined_;
+        else if (More())
+            value_ = flags_[at_++];
+        else
             throw EncodeError(ExitCode::Usage, flag_ + " needs " + what);
-        return flags_[at_++];
+        return value_;
     }
 
     [[noreturn]] void Refuse(const std::string& what) const
     {
-        throw EncodeError(ExitCode::Usage, flag_ + " " + flags_[at_ - 1] + ": " + flag_ + " needs " + what);
+        throw EncodeError(ExitCode::Usage, flag_ + " " + value_ + ": " + flag_ + " needs " + what);
     }
 
     const std::vector<std::string>& flags_;
     size_t at_ = 0;
     std::string flag_;
+    std::optional<std::string> joined_;
+    std::string value_;
 };
 
 } // namespace

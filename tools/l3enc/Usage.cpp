@@ -17,6 +17,7 @@ Flags, after OUTPUT (an unknown flag is refused with status 15):
   -V QUALITY      variable bit rate of this quality, from 0 (best) to 9, fractions such as 2.5 too
   -abr KBPS       average bit rate in kbit/s, from 8 to 320
                   (of -b, -br, -V and -abr the last decides; default: -b 128)
+                  -b, -V, -q and -m also take their value joined on: -V2, -b192, -mj
   -q QUALITY      the algorithm's quality, from 0 (best, slowest) to 9
   -hq             high quality: slower, better sound (-q 2)
   -m MODE         s stereo, j joint stereo, m mono (default: as LAME picks for the rate)
