@@ -11,17 +11,18 @@ Options, before INPUT:
   --version       print the name and version and exit
   --              end of the options: the next argument is INPUT even when it starts with -
 
-Flags, after OUTPUT (an unknown flag is refused with status 15):
+Flags, after OUTPUT:
   -b KBPS         constant bit rate in kbit/s, from 8 to 320, such as 192
-  -br BITS        constant bit rate in bits per second, such as 128000; the nearest MP3 rate is used
+  -br BITS        constant bit rate in bits per second, such as 128000
   -V QUALITY      variable bit rate of this quality, from 0 (best) to 9, fractions such as 2.5 too
   -abr KBPS       average bit rate in kbit/s, from 8 to 320
-                  (of -b, -br, -V and -abr the last decides; default: -b 128)
-                  -b, -V, -q and -m also take their value joined on: -V2, -b192, -mj
   -q QUALITY      the algorithm's quality, from 0 (best, slowest) to 9
   -hq             high quality: slower, better sound (-q 2)
   -m MODE         s stereo, j joint stereo, m mono (default: as LAME picks for the rate)
   -mt THREADS     encode on this many threads, at most 32 (default: one per processor)
+Of -b, -br, -V and -abr the last decides (default: -b 128); the nearest MP3 rate is used.
+-b, -V, -q and -m also take their value joined on: -V2, -b192, -mj. An unknown flag is
+refused with status 15, a wrong value with status 2.
 
 Exit status:
   0   output in place
