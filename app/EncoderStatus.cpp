@@ -22,6 +22,7 @@ const char* const Reasons[] = {
     "the output is the input",
     "the input is not a regular file",
     "the encoder met an internal fault",
+    "the encoder was given a flag it does not know",
 };
 
 std::string SignalName(int signal)

@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitCase{"OutputIsTheInput", "exit 12", "the output is the input"},
                     ExitCase{"InputNotARegularFile", "exit 13", "the input is not a regular file"},
                     ExitCase{"InternalFault", "exit 14", "the encoder met an internal fault"},
+                    ExitCase{"UnknownFlag", "exit 15", "the encoder was given a flag it does not know"},
                     ExitCase{"AnotherStatus", "exit 42", "the encoder ended with status 42"},
                     ExitCase{"Killed", "kill -KILL $$", "the encoder was ended by signal 9 (SIGKILL)"},
                     ExitCase{"Terminated", "kill -TERM $$", "the encoder was ended by signal 15 (SIGTERM)"}),

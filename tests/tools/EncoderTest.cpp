@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FlagsCase{"Defaults", {}, "", 128}, FlagsCase{"AsTheProgramSetsThem", {"-br", "128000", "-hq"}, "", 128},
                     FlagsCase{"RateMp3Lacks", {"-br", "100000"}, "MP3 has no bit rate of 100000 bit/s; using 96000 bit/s", 96},
                     FlagsCase{"RateInKilobits", {"-br", "160"}, "MP3 has no bit rate of 160 bit/s; using 8000 bit/s", 8},
-                    FlagsCase{"RateMissing", {"-hq", "-br"}, "-br needs a bit rate in bits per second, such as 128000; ignored", 128},
-                    FlagsCase{"UnknownFlag", {"-xyz", "-br", "64000"}, "unknown flag -xyz ignored", 64}),
+                    FlagsCase{"KilobitRateMp3Lacks", {"-b", "100"}, "MP3 has no bit rate of 100000 bit/s; using 96000 bit/s", 96},
+                    FlagsCase{"LastRateDecides", {"-V", "2", "-b", "64", "-br", "192000"}, "", 192}),
     [](const testing::TestParamInfo<FlagsCase>& info) { return info.param.name; });
 
 // A failing case: what the folder holds, the arguments, the one line expected and the exit

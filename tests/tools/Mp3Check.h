@@ -16,8 +16,19 @@ struct Mp3Report {
     long tagBytes = -1;
     int delay = -1;
     int padding = -1;
+    std::string tagMark;             // "Xing" (a variable rate) or "Info" (a constant one); empty: no tag
+    std::vector<unsigned char> tag;  // the info tag from its mark on
+    std::vector<long> frameStarts;   // where each audio frame starts
+    std::vector<int> frameKilobits;  // each audio frame's bit rate
+    std::vector<int> frameModes;     // each audio frame's channel mode: 0 stereo, 1 joint, 3 mono
+    long bytes = 0;                  // the whole file
     // The samples a gapless decoder gives: the frames' less the delay and padding.
     long gaplessSamples() const { return audioFrames * frameSamples - delay - padding; }
 };
 
 Mp3Report CheckMp3(const std::string& path);
+
+// Where a player that seeks by the info tag's table lands when asked for that fraction of the
+// stream's length: the first audio frame at or after the byte the table gives, interpolated
+// between its entries.
+long FrameFoundBySeeking(const Mp3Report& report, double fraction);

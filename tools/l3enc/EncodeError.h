@@ -23,6 +23,8 @@ enum class ExitCode {
     InputNotRegular = 13,
     // A fault of the encoder's own (a broken assumption), caught rather than left to abort.
     InternalFault = 14,
+    // A flag after OUTPUT that the encoder does not know, refused rather than encoded without.
+    UnknownFlag = 15,
 };
 
 class EncodeError : public std::runtime_error {

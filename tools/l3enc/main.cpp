@@ -101,8 +101,15 @@ int main(int argc, char** argv)
         return UnknownOption(argv[first]);
     if (argc - first < 2)
         return Say(UsageLine), static_cast<int>(ExitCode::Usage);
+    // Flags are read before the input is opened: a flag refused leaves no output and no window.
     std::vector<std::string> flagWarnings;
-    const EncoderSettings settings = ParseFlags({argv + first + 2, argv + argc}, flagWarnings);
+    EncoderSettings settings;
+    try {
+        settings = ParseFlags({argv + first + 2, argv + argc}, flagWarnings);
+    } catch (const EncodeError& error) {
+        Say(error.what());
+        return static_cast<int>(error.code());
+    }
     for (const std::string& warning : flagWarnings)
         Say("warning: " + warning);
     return Encode(argv[first], argv[first + 1], settings, argc, argv);
