@@ -55,6 +55,8 @@ EncoderSettings ParseFlags(const std::vector<std::string>& flags, std::vector<st
             }
             ++i;
             settings.threads = static_cast<int>(std::min(threads, 1000LL));
+        } else if (flag == "--no-tag") {
+            settings.tags = false;
         } else {
             warnings.push_back("unknown flag " + flag + " ignored");
         }

@@ -9,6 +9,7 @@ struct EncoderSettings {
     int kilobitsPerSecond = 128;
     bool highQuality = false;
     int threads = 0;
+    bool tags = true; // "--no-tag": the MP3 carries none of the input's tags
 };
 
 // Reads the flags; what it cannot use as given (an unknown flag, a rate MP3 lacks) it names in

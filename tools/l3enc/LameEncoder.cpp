@@ -15,7 +15,7 @@ void Check(int bytes)
 
 } // namespace
 
-LameEncoder::LameEncoder(const WaveSource& source, const EncoderSettings& settings, bool infoTag)
+LameEncoder::LameEncoder(const SoundSource& source, const EncoderSettings& settings, bool infoTag)
     : lame_(lame_init()), channels_(source.channels())
 {
     lame_global_flags* flags = lame_.get();
