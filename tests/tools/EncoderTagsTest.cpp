@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 return fields;
                             }()},
                     TagCase{"FlacWithCover", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, TagPlace::Xiph, Full()},
+                    TagCase{"FlacTotalsApart", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, TagPlace::XiphTotalsApart,
+                            {"t", "", "", "", "3/12", "1/2", "", "", "", "", ""}},
                     TagCase{"OggVorbis", "in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, TagPlace::Xiph,
                             {"Vorbis títle", "Vorbis artist", "", "", "7", "", "2020-05-01", "Ambient", "", "", ""}},
                     TagCase{"Aiff", "in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, TagPlace::AiffId3,

@@ -20,6 +20,16 @@ namespace {
 TagLib::String Utf8(const std::string& text) { return TagLib::String(text, TagLib::String::UTF8); }
 std::string Text(const TagLib::String& text) { return text.to8Bit(true); }
 
+// "3/12" as TRACKNUMBER 3 and TRACKTOTAL 12, as FLAC and Ogg taggers often write it.
+void PutTotalApart(TagLib::PropertyMap& map, const char* number, const char* total)
+{
+    if (!map.contains(number) || map[number].front().find("/") < 0)
+        return;
+    const TagLib::StringList parts = map[number].front().split("/");
+    map.replace(number, parts[0]);
+    map.replace(total, parts[1]);
+}
+
 TagLib::PropertyMap Properties(const TagFields& fields)
 {
     TagLib::PropertyMap map;
@@ -56,24 +66,29 @@ TagLib::FLAC::Picture* FlacPicture(const TagFields& fields)
     return picture;
 }
 
-void TagXiph(const std::string& path, const TagFields& fields)
+void TagXiph(const std::string& path, const TagFields& fields, bool totalsApart)
 {
     const bool cover = !fields.coverData.empty();
+    TagLib::PropertyMap map = Properties(fields);
+    if (totalsApart) {
+        PutTotalApart(map, "TRACKNUMBER", "TRACKTOTAL");
+        PutTotalApart(map, "DISCNUMBER", "DISCTOTAL");
+    }
     if (path.ends_with(".flac")) {
         TagLib::FLAC::File file(path.c_str());
-        file.xiphComment(true)->setProperties(Properties(fields));
+        file.xiphComment(true)->setProperties(map);
         if (cover)
             file.addPicture(FlacPicture(fields));
         file.save();
     } else if (path.ends_with(".opus")) {
         TagLib::Ogg::Opus::File file(path.c_str());
-        file.tag()->setProperties(Properties(fields));
+        file.tag()->setProperties(map);
         if (cover)
             file.tag()->addPicture(FlacPicture(fields));
         file.save();
     } else {
         TagLib::Ogg::Vorbis::File file(path.c_str());
-        file.tag()->setProperties(Properties(fields));
+        file.tag()->setProperties(map);
         if (cover)
             file.tag()->addPicture(FlacPicture(fields));
         file.save();
@@ -104,7 +119,8 @@ void WriteTags(const std::string& path, TagPlace place, const TagFields& fields)
         break;
     }
     case TagPlace::Xiph:
-        TagXiph(path, fields);
+    case TagPlace::XiphTotalsApart:
+        TagXiph(path, fields, place == TagPlace::XiphTotalsApart);
         break;
     }
 }

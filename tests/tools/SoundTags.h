@@ -18,6 +18,7 @@ enum class TagPlace {
     WaveId3,  // a WAVE file's "id3 " chunk
     AiffId3,  // an AIFF file's "ID3 " chunk
     Xiph,     // a FLAC, Ogg Vorbis or Opus file's comments (and FLAC picture block or picture field)
+    XiphTotalsApart, // the same, a "n/total" track or disc number as the number and a total field
 };
 
 // Writes the fields into an existing sound file.

@@ -15,7 +15,6 @@
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
-#include <memory>
 #include <optional>
 
 namespace {
@@ -65,6 +64,14 @@ std::optional<Cover> CoverOf(const TagLib::ID3v2::Tag& tag)
 
 Tags ID3TagsOf(const TagLib::ID3v2::Tag& tag) { return {tag.properties(), CoverOf(tag)}; }
 
+template <typename OggFile>
+Tags OggTagsOf(TagLib::IOStream& stream)
+{
+    OggFile file(&stream, false);
+    TagLib::Ogg::XiphComment* comment = file.tag();
+    return comment ? Tags{comment->properties(), CoverOf(comment->pictureList())} : Tags{};
+}
+
 Tags TagsOf(TagLib::IOStream& stream, int format)
 {
     switch (format & SF_FORMAT_TYPEMASK) {
@@ -76,20 +83,9 @@ Tags TagsOf(TagLib::IOStream& stream, int format)
         TagLib::FLAC::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
         return {file.properties(), CoverOf(file.pictureList())};
     }
-    case SF_FORMAT_OGG: {
-        std::unique_ptr<TagLib::Ogg::File> file;
-        TagLib::Ogg::XiphComment* comment = nullptr;
-        if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS) {
-            auto opus = std::make_unique<TagLib::Ogg::Opus::File>(&stream, false);
-            comment = opus->tag();
-            file = std::move(opus);
-        } else {
-            auto vorbis = std::make_unique<TagLib::Ogg::Vorbis::File>(&stream, false);
-            comment = vorbis->tag();
-            file = std::move(vorbis);
-        }
-        return comment ? Tags{comment->properties(), CoverOf(comment->pictureList())} : Tags{};
-    }
+    case SF_FORMAT_OGG:
+        return (format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS ? OggTagsOf<TagLib::Ogg::Opus::File>(stream)
+                                                              : OggTagsOf<TagLib::Ogg::Vorbis::File>(stream);
     default: {
         // The "id3 " chunk holds more than LIST/INFO can: it wins where both name a field.
         TagLib::RIFF::WAV::File file(&stream, false);
