@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownOption", WriteWave, {"-q", "in.wav", "out.mp3"}, "unknown option -q", 2},
         FailureCase{"MissingInput", nothing, {"none.wav", "out.mp3"}, "input file not found: ", 3},
         FailureCase{"TextNotWave", [](const TempDir& f) { f.WriteFile("in.wav", "RIFF but not really\n"); },
-                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
+                    {"in.wav", "out.mp3"}, "input is not a sound file the encoder can read: ", 5},
         FailureCase{"RandomBytes",
                     [](const TempDir& f) {
                         std::string bytes(65536, '\0');
@@ -176,10 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                             bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
                         f.WriteFile("in.wav", bytes);
                     },
-                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
-        FailureCase{"AiffNotWave",
-                    [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, 1}); },
-                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
+                    {"in.wav", "out.mp3"}, "input is not a sound file the encoder can read: ", 5},
+        FailureCase{"OtherKindOfSoundFile",
+                    [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_AU | SF_FORMAT_PCM_16, 2, 44100, 1}); },
+                    {"in.wav", "out.mp3"}, "input is a sound file of a kind the encoder does not read", 16},
         FailureCase{"ThreeChannels",
                     [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 44100, 1}); },
                     {"in.wav", "out.mp3"}, "input has 3 channels, only mono and stereo can be encoded: ", 6},

@@ -75,12 +75,25 @@ uint16_t Crc16(const std::string& data, size_t from, size_t to)
     return crc;
 }
 
+// "ID3", version, flags, then the size in four bytes of seven bits; a footer of ten more.
+long Id3Size(const std::string& data)
+{
+    if (data.size() < 10 || data.compare(0, 3, "ID3") != 0)
+        return 0;
+    long size = 0;
+    for (size_t i = 6; i < 10; ++i)
+        size = size << 7 | (static_cast<unsigned char>(data[i]) & 0x7F);
+    return 10 + size + ((data[5] & 0x10) ? 10 : 0);
+}
+
 } // namespace
 
 Mp3Report CheckMp3(const std::string& path)
 {
-    const std::string data = ReadFile(path);
+    std::string data = ReadFile(path);
     Mp3Report report;
+    report.id3Bytes = std::min<long>(Id3Size(data), static_cast<long>(data.size()));
+    data.erase(0, static_cast<size_t>(report.id3Bytes));
     const auto fault = [&](const std::string& text) {
         if (report.faults.size() < 20)
             report.faults.push_back(text);

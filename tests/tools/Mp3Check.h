@@ -1,13 +1,15 @@
 #pragma once
 // A checker of the encoder's MP3 streams, written apart from the encoder's own parser: every
 // frame's header, where its main data lies in the bit reservoir, and the info tag's figures
-// against the frames counted.
+// against the frames counted. An ID3v2 tag before the stream is passed over: the info tag's
+// figures count from the stream's first frame.
 
 #include <string>
 #include <vector>
 
 struct Mp3Report {
     std::vector<std::string> faults; // empty: a valid stream
+    long id3Bytes = 0;        // the ID3v2 tag's before the first frame
     int sampleRate = 0;
     int channels = 0;
     int frameSamples = 0;     // 1152 or 576

@@ -139,6 +139,8 @@ EncoderSettings ParseFlags(const std::vector<std::string>& flags, std::vector<st
                                                                                    : ChannelMode::Mono;
         } else if (flag == "-mt") {
             settings.threads = static_cast<int>(std::min(reader.Whole(1, 1LL << 40, "a number of threads, such as 4"), 1000LL));
+        } else if (flag == "--no-tag") {
+            settings.tags = false;
         } else {
             throw EncodeError(ExitCode::UnknownFlag, "unknown flag: " + flag);
         }

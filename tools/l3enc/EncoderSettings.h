@@ -17,6 +17,7 @@ struct EncoderSettings {
     int quality = -1;            // 0 best to 9; -1: LAME's default
     ChannelMode channelMode = ChannelMode::Default;
     int threads = 0;
+    bool tags = true; // "--no-tag": the MP3 carries none of the input's tags
 };
 
 // Reads the flags. Raises EncodeError: UnknownFlag for a flag it does not know, Usage for a

@@ -50,7 +50,7 @@ std::string RateText(const EncoderSettings& settings)
 
 } // namespace
 
-LameEncoder::LameEncoder(const WaveSource& source, const EncoderSettings& settings, bool infoTag)
+LameEncoder::LameEncoder(const SoundSource& source, const EncoderSettings& settings, bool infoTag)
     : lame_(lame_init()), channels_(source.channels())
 {
     lame_global_flags* flags = lame_.get();

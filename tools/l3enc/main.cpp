@@ -1,4 +1,4 @@
-// l3enc.exe INPUT OUTPUT [FLAGS...]: encodes a WAVE file to an MP3 file. Shows its progress in a
+// l3enc.exe INPUT OUTPUT [FLAGS...]: encodes a sound file to an MP3 file. Shows its progress in a
 // small window where there is a display, on its terminal otherwise. Its exit status names the
 // reason a run failed (EncodeError.h), said also in one line on standard error.
 
