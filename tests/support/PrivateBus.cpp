@@ -51,7 +51,8 @@ QDBusMessage PrivateBus::Call(const QString& name, const QString& interface, con
 {
     QDBusMessage call = QDBusMessage::createMethodCall(name, ObjectPath, interface, method);
     call.setArguments(arguments);
-    return connection().call(call, QDBus::Block, 10000);
+    // The loop runs while it waits, so a service of the test's own process can answer.
+    return connection().call(call, QDBus::BlockWithGui, 10000);
 }
 
 QVariant PrivateBus::Get(const QString& name, const QString& interface, const QString& property)
