@@ -101,7 +101,8 @@ void TForm1::playmidClick(TObject*)
 
 void TForm1::Timer1Timer(TObject*)
 {
-    if (playing->caption() != LastStarted && playmid->caption() == "NEXT") {
+    // A file paused before its tick is started by the tick after its resume.
+    if (playing->caption() != LastStarted && playmid->caption() == "NEXT" && !Player->paused()) {
         Player->Play();
         LastStarted = playing->caption();
     }

@@ -110,6 +110,24 @@ TEST_F(MultiMediaMprisTest, PlayPauseHoldsThePlayAndTheSequenceGoesOnAfterIt)
     EXPECT_EQ(List(), std::vector<std::string>{});
 }
 
+// The tick that starts an opened file comes up to two seconds after its opening.
+TEST_F(MultiMediaMprisTest, AFilePausedBeforeItsTickWaitsForItsResume)
+{
+    StartWith({start.WriteFile("a.wav", WaveBytes(500)), start.WriteFile("b.wav", WaveBytes(5000))});
+    Form1->playmid->Click();
+    ASSERT_TRUE(bus.NameTaken(Name));
+    Call(QStringLiteral("PlayPause"));
+    Form1->Timer1->Tick();
+    QTest::qWait(300);
+    EXPECT_EQ(Status(), QStringLiteral("Paused"));
+    EXPECT_EQ(Position(), 0);
+
+    Call(QStringLiteral("PlayPause"));
+    EXPECT_EQ(Status(), QStringLiteral("Playing"));
+    Form1->Timer1->Tick();
+    EXPECT_TRUE(Eventually([&] { return Title() == QStringLiteral("b.wav"); }, 10s, "a.wav to end and b.wav to open"));
+}
+
 TEST_F(MultiMediaMprisTest, StopEndsTheSequenceAndKeepsTheList)
 {
     const std::string a = start.WriteFile("a.wav", WaveBytes(5000));
