@@ -1,6 +1,7 @@
 #include "platform/dbus/MediaPlayerService.h"
 
 #include "platform/dbus/MediaPlayerAdaptors.h"
+#include "platform/rtl/FolderPath.h"
 #include "platform/vcl/Component.h"
 
 #include <QDBusConnection>
@@ -14,8 +15,6 @@ namespace {
 
 const QString ObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-
-QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 } // namespace
 
@@ -43,7 +42,7 @@ public:
     const QString name;
     const QString identity;
     const QString desktopEntry;
-    QString fileName;
+    std::string fileName;
     int64_t length = -1;
     int track = 0;
     TPlaybackStatus status = TPlaybackStatus::Stopped;
@@ -87,8 +86,8 @@ QVariantMap TMediaPlayerObject::Properties() const
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"),
          QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/Track/%1").arg(track)))},
-        {QStringLiteral("xesam:title"), FileNameOf(fileName)},
-        {QStringLiteral("xesam:url"), QUrl::fromLocalFile(fileName).toString(QUrl::FullyEncoded)},
+        {QStringLiteral("xesam:title"), QString::fromUtf8(FileNameOf(fileName))},
+        {QStringLiteral("xesam:url"), QUrl::fromLocalFile(QString::fromUtf8(fileName)).toString(QUrl::FullyEncoded)},
     };
     if (length >= 0)
         metadata.insert(QStringLiteral("mpris:length"), qlonglong(length * 1000));
@@ -127,7 +126,7 @@ TMediaPlayerService::~TMediaPlayerService() = default;
 
 void TMediaPlayerService::ShowTrack(const std::string& fileName, int64_t length)
 {
-    object_->fileName = QString::fromUtf8(fileName);
+    object_->fileName = fileName;
     object_->length = length;
     ++object_->track;
     object_->status = TPlaybackStatus::Playing;

@@ -15,6 +15,8 @@
 
 enum class TPlaybackStatus { Playing, Paused, Stopped };
 
+class TMediaPlayerObject;
+
 class TMediaPlayerService : public TComponent {
 public:
     // identity: the player's name for people; desktopEntry: its desktop file's name without
@@ -36,5 +38,5 @@ public:
     TNotifyEvent OnStop;
 
 private:
-    std::unique_ptr<class TMediaPlayerObject> object_;
+    std::unique_ptr<TMediaPlayerObject> object_;
 };
