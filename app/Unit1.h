@@ -2,6 +2,7 @@
 // The main window: the folder browser, the list, the mode tabs, the action buttons and the menu.
 
 #include "components/appexec/AppExec.h"
+#include "platform/dbus/MediaPlayerService.h"
 #include "platform/mci/MediaPlayer.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Decorative.h"
@@ -59,6 +60,8 @@ public:
     TSaveDialog* SaveDialog1;
     TTimer* Timer1;
     TAppExec* AppExec1;
+    // Multi-Media PLAY on the session bus while its sequence plays; made at its first file.
+    TMediaPlayerService* MediaKeys = nullptr;
 
     // The tool folder of the current mode is known.
     bool ToolLocated = false;
@@ -95,6 +98,9 @@ public:
     void playmidClick(TObject* Sender);
     void Timer1Timer(TObject* Sender);
     void PlayerNotify(TObject* Sender);
+    void MediaKeysPlayPause(TObject* Sender);
+    void MediaKeysNext(TObject* Sender);
+    void MediaKeysStop(TObject* Sender);
     void playClick(TObject* Sender);
     void encodeClick(TObject* Sender);
 
@@ -136,3 +142,5 @@ extern TForm1* Form1;
 
 // Opens the list's first item in the player, taking it out of the list when remove is true.
 void OpenNextMedia(bool remove);
+// Ends the multimedia sequence: the player's device goes, the list stays as it is.
+void EndMediaSequence();

@@ -8,6 +8,23 @@
 
 #include <vector>
 
+namespace {
+
+// The sequence's player on the session bus, made when it is first needed.
+TMediaPlayerService& MediaKeys(TForm1& Form)
+{
+    if (!Form.MediaKeys) {
+        Form.MediaKeys = new TMediaPlayerService(&Form, "sonvale", "Olven Sonvale", "org.example.sonvale");
+        Form.MediaKeys->OnPosition = [&Form] { return Form.Player->position(); };
+        Form.MediaKeys->OnPlayPause = [&Form](TObject* Sender) { Form.MediaKeysPlayPause(Sender); };
+        Form.MediaKeys->OnNext = [&Form](TObject* Sender) { Form.MediaKeysNext(Sender); };
+        Form.MediaKeys->OnStop = [&Form](TObject* Sender) { Form.MediaKeysStop(Sender); };
+    }
+    return *Form.MediaKeys;
+}
+
+} // namespace
+
 // A file that fails to open is reported once, by its path and the reason; the player forgets it,
 // and the sequence goes on with the next item, or becomes idle when none is left. The errors are
 // shown after the sequence has gone on, since ticks and notifications go on while an error box
@@ -18,13 +35,7 @@ void OpenNextMedia(bool remove)
     std::vector<EMCIDeviceError> failures;
     for (;;) {
         if (Form.ListBox1->items().count() == 0) {
-            Form.playmid->setEnabled(false);
-            Form.Player->setFileName("");
-            Form.playing->setCaption("");
-            Form.playmid->setCaption("PLAY");
-            // The sequence is over: its last device goes, and its pipeline with it. A play this
-            // cuts short notifies, and its notification finds the sequence idle.
-            Form.Player->Close();
+            EndMediaSequence();
             break;
         }
         Form.playmid->setCaption("NEXT");
@@ -35,6 +46,7 @@ void OpenNextMedia(bool remove)
         try {
             Form.Player->Open();
             Form.playing->setCaption("Playing: " + FileNameOf(Form.Player->fileName()));
+            MediaKeys(Form).ShowTrack(Form.Player->fileName(), Form.Player->length());
             // A file just opened is started by the next tick, even when it has the name of the
             // one before.
             Form.LastStarted.clear();
@@ -49,6 +61,20 @@ void OpenNextMedia(bool remove)
     }
     for (const EMCIDeviceError& error : failures)
         Application->ShowException(error);
+}
+
+void EndMediaSequence()
+{
+    TForm1& Form = *Form1;
+    Form.playmid->setEnabled(Form.ListBox1->items().count() > 0);
+    Form.Player->setFileName("");
+    Form.playing->setCaption("");
+    Form.playmid->setCaption("PLAY");
+    // The sequence is over: its last device goes, and its pipeline with it. A play this cuts
+    // short notifies, and its notification finds the sequence idle.
+    Form.Player->Close();
+    if (Form.MediaKeys)
+        Form.MediaKeys->Hide();
 }
 
 namespace {
@@ -75,7 +101,8 @@ void TForm1::playmidClick(TObject*)
 
 void TForm1::Timer1Timer(TObject*)
 {
-    if (playing->caption() != LastStarted && playmid->caption() == "NEXT") {
+    // A file paused before its tick is started by the tick after its resume.
+    if (playing->caption() != LastStarted && playmid->caption() == "NEXT" && !Player->paused()) {
         Player->Play();
         LastStarted = playing->caption();
     }
@@ -83,6 +110,27 @@ void TForm1::Timer1Timer(TObject*)
 
 void TForm1::PlayerNotify(TObject*)
 {
+    // A play cut short by the end of the sequence has nothing to go on with.
+    if (playmid->caption() == "PLAY")
+        return;
     OpenNextMedia(true);
     Player->setNotify(true);
 }
+
+// A pause holds the file where it is; the sequence goes on when it has played on to its end.
+void TForm1::MediaKeysPlayPause(TObject*)
+{
+    if (!Player->deviceOpen())
+        return;
+    if (Player->paused())
+        Player->Resume();
+    else
+        Player->Pause();
+    MediaKeys->ShowStatus(Player->paused() ? TPlaybackStatus::Paused : TPlaybackStatus::Playing);
+}
+
+void TForm1::MediaKeysNext(TObject*) { playmid->Click(); }
+
+// Stop ends the sequence as the end of the list does, but keeps the items not yet played: a
+// media key never takes the user's list away.
+void TForm1::MediaKeysStop(TObject*) { EndMediaSequence(); }

@@ -97,6 +97,8 @@ public:
     void Open(const std::string& fileName, TMciDeviceType type);
     TMciError Play() override;
     void Stop() override;
+    int64_t Position() const override;
+    int64_t Length() const override;
 
 private:
     GstElement* pipeline() const { return playbin_.element(); }
@@ -211,6 +213,18 @@ TMciError TGstDevice::Play()
 }
 
 void TGstDevice::Stop() { playbin_.Stop(GST_STATE_PAUSED); }
+
+int64_t TGstDevice::Position() const
+{
+    gint64 nanoseconds = -1;
+    return gst_element_query_position(pipeline(), GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
+}
+
+int64_t TGstDevice::Length() const
+{
+    gint64 nanoseconds = -1;
+    return gst_element_query_duration(pipeline(), GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
+}
 
 // On whichever thread posts the message, while the open waits for its outcome.
 void TGstDevice::Posted(GstMessage* message)

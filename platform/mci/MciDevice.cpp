@@ -22,6 +22,10 @@ void TMciDevice::Stop(const TMciCallback& callback)
     PostNotification(callback, TMPNotifyValues::nvSuccessful);
 }
 
+void TMciDevice::Pause() { media_->Stop(); }
+
+TMciError TMciDevice::Resume() { return media_->Play(); }
+
 void TMciDevice::Close(const TMciCallback& callback)
 {
     media_.reset();

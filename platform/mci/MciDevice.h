@@ -17,6 +17,11 @@ public:
     // Returns at once; a refused play is returned and posts nothing.
     TMciError Play(const TMciCallback& callback);
     void Stop(const TMciCallback& callback);
+    // Halts the play where it is and plays it on from there: its notification is still to come.
+    void Pause();
+    TMciError Resume();
+    int64_t Position() const { return media_->Position(); }
+    int64_t Length() const { return media_->Length(); }
     // Releases the device.
     void Close(const TMciCallback& callback);
 

@@ -5,6 +5,7 @@
 #include "platform/mci/DeviceType.h"
 #include "platform/mci/MciError.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@ public:
     virtual TMciError Play() = 0;
     // Halts where it is, and returns when it has.
     virtual void Stop() = 0;
+    // Milliseconds from the start of the file, and its length; -1 when the device cannot tell.
+    virtual int64_t Position() const { return -1; }
+    virtual int64_t Length() const { return -1; }
 
     // On the loop's thread, when a play reaches the end (false) or breaks down (true).
     std::function<void(bool failed)> OnEnd;

@@ -36,12 +36,26 @@ void TMediaPlayer::Play()
 {
     const TMciCallback callback = TakeNotifyRequest(true);
     error_ = RequireDevice().Play(callback);
+    paused_ = false;
 }
 
 void TMediaPlayer::Stop()
 {
     const TMciCallback callback = TakeNotifyRequest(false);
     RequireDevice().Stop(callback);
+    paused_ = false;
+}
+
+void TMediaPlayer::Pause()
+{
+    RequireDevice().Pause();
+    paused_ = true;
+}
+
+void TMediaPlayer::Resume()
+{
+    error_ = RequireDevice().Resume();
+    paused_ = false;
 }
 
 void TMediaPlayer::Close()
@@ -51,6 +65,7 @@ void TMediaPlayer::Close()
         return;
     device_->Close(callback);
     device_.reset();
+    paused_ = false;
 }
 
 TMciCallback TMediaPlayer::TakeNotifyRequest(bool byDefault)

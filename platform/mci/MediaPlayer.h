@@ -33,6 +33,12 @@ public:
     // The error the last play returned.
     TMciError error() const { return error_; }
     bool deviceOpen() const { return device_ != nullptr; }
+    // Milliseconds into the open file, and its length; -1 when no device is open or it cannot tell.
+    int64_t position() const { return device_ ? device_->Position() : -1; }
+    int64_t length() const { return device_ ? device_->Length() : -1; }
+    // A pause holds the play where it is; the play's notification comes when the resumed play
+    // ends or is cut short, as though it had not paused.
+    bool paused() const { return paused_; }
 
     // Closes the open device, then opens FileName and waits until it is ready; a device that
     // fails to open raises EMCIDeviceError with the device's text and leaves none open.
@@ -43,6 +49,8 @@ public:
     void Stop();
     // Releases the device; never raises.
     void Close();
+    void Pause();
+    void Resume();
 
     TNotifyEvent OnNotify;
 
@@ -54,6 +62,7 @@ private:
     std::optional<bool> notifyRequest_;
     TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
     TMciError error_ = TMciError::None;
+    bool paused_ = false;
     std::shared_ptr<TMciWindow> window_;
     std::unique_ptr<TMciDevice> device_;
 };

@@ -1,8 +1,10 @@
 // winplay3.exe on a private session bus of the test's own, driven as the desktop's media keys and
 // sound menu drive it: every MPRIS method's effect, every property, PropertiesChanged on pause,
-// seek and next, two players at once, and playing on without a bus.
+// seek, next and a volume change, the tags apart in the metadata, two players at once, and
+// playing on without a bus.
 
 #include "tests/support/Eventually.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QUrl>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -25,79 +28,25 @@ const QString Path = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString Root = QStringLiteral("org.mpris.MediaPlayer2");
 const QString Player = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
-// A session bus daemon of the test's own, ended with it.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address")});
-        daemon_.waitForStarted(10000);
-        EXPECT_TRUE(Eventually([&] { return daemon_.canReadLine(); }, std::chrono::seconds(10), "the bus daemon's address"));
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, address_));
-    }
-    // What was sent without waiting for an answer may still be queued on the connection when it is
-    // closed: a call the bus answers first sees it all delivered.
-    ~PrivateBus()
-    {
-        connection_->interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
-        connection_.reset();
-        QDBusConnection::disconnectFromBus(address_);
-        daemon_.kill();
-        daemon_.waitForFinished(10000);
-    }
-    const QString& address() const { return address_; }
-    std::string environment() const { return "DBUS_SESSION_BUS_ADDRESS=" + address_.toStdString(); }
-    QDBusConnection& connection() { return *connection_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-    std::unique_ptr<QDBusConnection> connection_;
-};
-
-// Every PropertiesChanged signal on the bus, as dbus-monitor prints it.
-class ChangeLog {
-public:
-    explicit ChangeLog(const QString& address)
-    {
-        monitor_.start(QStringLiteral("dbus-monitor"),
-                       {QStringLiteral("--address"), address,
-                        QStringLiteral("type='signal',member='PropertiesChanged',path='/org/mpris/MediaPlayer2'")});
-        monitor_.waitForStarted(10000);
-        QTest::qWait(300); // its match rule in place before the player starts
-    }
-    ~ChangeLog()
-    {
-        monitor_.kill();
-        monitor_.waitForFinished(10000);
-    }
-    // A signal since the last Clear naming the property and, when given, holding the text.
-    bool Saw(const QString& property, const QString& value = {})
-    {
-        return Eventually(
-            [&] {
-                text_ += QString::fromUtf8(monitor_.readAllStandardOutput());
-                for (const QString& signal : text_.split(QStringLiteral("signal ")))
-                    if (signal.contains(Player) && signal.contains(QLatin1Char('"') + property + QLatin1Char('"')) &&
-                        signal.contains(value))
-                        return true;
-                return false;
-            },
-            std::chrono::seconds(10), "a signal naming " + property.toStdString());
-    }
-    void Clear()
-    {
-        QTest::qWait(200);
-        monitor_.readAllStandardOutput();
-        text_.clear();
-    }
-
-private:
-    QProcess monitor_;
-    QString text_;
-};
+// Two seconds of tone as an MP3 file with ID3v2 tags, by GStreamer's own encoder and tagger;
+// tags in taginject's form, such as title=Rain,album=Summer.
+void WriteTaggedMp3(const std::string& path, const std::string& tags)
+{
+    gst_init(nullptr, nullptr);
+    const std::string description = "audiotestsrc num-buffers=20 samplesperbuffer=4410 ! audioconvert ! lamemp3enc "
+                                    "! taginject tags=\"" + tags + "\" ! id3v2mux ! filesink location=\"" + path + "\"";
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
+    ASSERT_NE(pipeline, nullptr) << (error ? error->message : "no pipeline");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* end = gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    if (end)
+        gst_message_unref(end);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+}
 
 class MprisTest : public testing::Test {
 protected:
@@ -115,25 +64,20 @@ protected:
                                          std::vector<std::string>{"SONVALE_AUDIO_SINK=fakesink sync=true", bus.environment()});
     }
 
-    bool NameTaken(const QString& name)
-    {
-        return Eventually([&] { return bus.connection().interface()->isServiceRegistered(name).value(); },
-                          std::chrono::seconds(10), "the bus name " + name.toStdString() + " taken");
-    }
+    bool NameTaken(const QString& name) { return bus.NameTaken(name); }
 
     QDBusMessage Call(const QString& interface, const QString& method, const QVariantList& arguments = {},
                       const QString& name = Name)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(name, Path, interface, method);
-        call.setArguments(arguments);
-        return bus.connection().call(call, QDBus::Block, 10000);
+        return bus.Call(name, interface, method, arguments);
     }
 
-    QVariant Get(const QString& interface, const QString& property)
+    QVariant Get(const QString& interface, const QString& property) { return bus.Get(Name, interface, property); }
+
+    void Set(const QString& property, const QVariant& value)
     {
-        const QDBusMessage reply = Call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                                        {interface, property});
-        return reply.arguments().isEmpty() ? QVariant() : reply.arguments()[0].value<QDBusVariant>().variant();
+        Call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+             {Player, property, QVariant::fromValue(QDBusVariant(value))});
     }
 
     QVariantMap Metadata() { return qdbus_cast<QVariantMap>(Get(Player, QStringLiteral("Metadata"))); }
@@ -157,13 +101,18 @@ protected:
 
 TEST_F(MprisTest, EveryMethodAndPropertyOnTheSessionBus)
 {
-    ChangeLog log(bus.address());
+    PropertiesLog log(bus.address());
     auto player = StartPlayer();
     ASSERT_TRUE(NameTaken(Name)) << player->error();
 
     EXPECT_EQ(Get(Root, QStringLiteral("Identity")).toString(), QStringLiteral("winplay3"));
     EXPECT_TRUE(Get(Root, QStringLiteral("CanQuit")).toBool());
     EXPECT_FALSE(Get(Root, QStringLiteral("HasTrackList")).toBool());
+    EXPECT_EQ(Get(Root, QStringLiteral("DesktopEntry")).toString(), QStringLiteral("org.example.sonvale"));
+    EXPECT_EQ(Get(Root, QStringLiteral("SupportedUriSchemes")).toStringList(), QStringList{QStringLiteral("file")});
+    const QStringList types = Get(Root, QStringLiteral("SupportedMimeTypes")).toStringList();
+    for (const char* type : {"audio/mpeg", "audio/x-wav"})
+        EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type << " in " << types.join(' ').toStdString();
     ASSERT_TRUE(StatusBecomes(QStringLiteral("Playing")));
     ASSERT_TRUE(Eventually([&] { return Metadata().contains(QStringLiteral("mpris:length")); }, std::chrono::seconds(10),
                            "the track's length in Metadata"));
@@ -214,6 +163,48 @@ TEST_F(MprisTest, EveryMethodAndPropertyOnTheSessionBus)
 
     Call(Root, QStringLiteral("Quit"));
     EXPECT_EQ(player->Finish(), 0);
+}
+
+// A player that names the artist in its title makes the sound menu show it twice; two artists
+// are two entries of the list, not one text.
+TEST_F(MprisTest, MetadataGivesTitleArtistsAndAlbumApart)
+{
+    WriteTaggedMp3(folder / "rain.mp3", "artist={\\\"Ann Ray\\\",\\\"Bo Lind\\\"},title=Rain,album=Summer");
+    list = folder.WriteFile("tagged.m3u", folder / "rain.mp3" + "\r\n");
+    auto player = StartPlayer();
+    ASSERT_TRUE(NameTaken(Name)) << player->error();
+
+    ASSERT_TRUE(Eventually([&] { return Metadata().contains(QStringLiteral("xesam:album")); }, std::chrono::seconds(10),
+                           "the album in Metadata"));
+    const QVariantMap metadata = Metadata();
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Rain"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:artist")).toStringList(),
+              (QStringList{QStringLiteral("Ann Ray"), QStringLiteral("Bo Lind")}));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:album")).toString(), QStringLiteral("Summer"));
+}
+
+TEST_F(MprisTest, VolumeIsReadWrittenAndSignalled)
+{
+    PropertiesLog log(bus.address());
+    auto player = StartPlayer();
+    ASSERT_TRUE(NameTaken(Name)) << player->error();
+    ASSERT_TRUE(StatusBecomes(QStringLiteral("Playing")));
+    EXPECT_DOUBLE_EQ(Get(Player, QStringLiteral("Volume")).toDouble(), 1.0);
+
+    log.Clear();
+    Set(QStringLiteral("Volume"), 0.25);
+    EXPECT_DOUBLE_EQ(Get(Player, QStringLiteral("Volume")).toDouble(), 0.25);
+    EXPECT_TRUE(log.Saw(QStringLiteral("Volume"), QStringLiteral("double 0.25")));
+
+    // Outside 0 to 1, the nearer end; the next entry keeps it.
+    Set(QStringLiteral("Volume"), 3.0);
+    EXPECT_DOUBLE_EQ(Get(Player, QStringLiteral("Volume")).toDouble(), 1.0);
+    Set(QStringLiteral("Volume"), -1.0);
+    EXPECT_DOUBLE_EQ(Get(Player, QStringLiteral("Volume")).toDouble(), 0.0);
+    Call(Player, QStringLiteral("Next"));
+    ASSERT_TRUE(Eventually([&] { return Metadata().value(QStringLiteral("xesam:title")) == QStringLiteral("b.wav"); },
+                           std::chrono::seconds(10), "the second entry"));
+    EXPECT_DOUBLE_EQ(Get(Player, QStringLiteral("Volume")).toDouble(), 0.0);
 }
 
 TEST_F(MprisTest, ASecondPlayerTakesANameWithItsProcessId)

@@ -1,6 +1,7 @@
 // The player's keys and mouse, through real key and mouse events on the shown window, with the
-// position read back from the player: each key does what its menu item says, a click on the
-// position bar seeks where it lands, and a drag seeks only when let go.
+// position and volume read back from the player: each key does what its menu item says, a click
+// on the position bar seeks where it lands, a drag seeks only when let go, and a click on the
+// volume bar sets the volume there.
 
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
@@ -16,6 +17,7 @@
 #include <sndfile.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -55,7 +57,13 @@ protected:
         QTest::keyClick(window.get(), Qt::Key(key), modifiers);
     }
 
-    QSlider& Bar() { return *window->findChild<QSlider*>(); }
+    QSlider& Bar(const QString& name = QStringLiteral("Position"))
+    {
+        for (QSlider* bar : window->findChildren<QSlider*>())
+            if (bar->accessibleName() == name)
+                return *bar;
+        throw std::runtime_error("no bar named " + name.toStdString());
+    }
     QPoint AtFraction(double fraction) { return {int(Bar().width() * fraction), Bar().height() / 2}; }
 
     TempDir folder;
@@ -144,6 +152,37 @@ TEST_F(PlayerKeysTest, EscapeAndCtrlQClose)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(PlayerKeysTest, PlusAndMinusStepTheVolumeWithinItsRange)
+{
+    QSlider& volume = Bar(QStringLiteral("Volume"));
+    Press(Qt::Key_Minus);
+    Press(Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(window->volume(), 0.9);
+    EXPECT_EQ(volume.value(), 90);
+    Press(Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(window->volume(), 0.95);
+    EXPECT_EQ(volume.value(), 95);
+    // Not past the ends, and the playing entry plays on.
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(window->volume(), 1.0);
+    for (int i = 0; i < 25; ++i)
+        Press(Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(window->volume(), 0.0);
+    EXPECT_EQ(volume.value(), 0);
+    EXPECT_EQ(window->status(), PlayerWindow::Status::Playing);
+}
+
+TEST_F(PlayerKeysTest, AClickOnTheVolumeBarSetsTheVolumeWhereItLands)
+{
+    QSlider& volume = Bar(QStringLiteral("Volume"));
+    const QPoint at(volume.width() * 3 / 10, volume.height() / 2);
+    QTest::mouseClick(&volume, Qt::LeftButton, {}, at);
+    EXPECT_NEAR(window->volume(), 0.3, 0.1);
+    EXPECT_EQ(window->volume(), volume.value() / 100.0);
+    EXPECT_EQ(window->list().current(), 0);
+}
+
 TEST_F(PlayerKeysTest, ThePlayMenuNamesEveryKey)
 {
     QStringList keys;
@@ -151,7 +190,7 @@ TEST_F(PlayerKeysTest, ThePlayMenuNamesEveryKey)
         for (const QKeySequence& key : action->shortcuts())
             keys << key.toString();
     for (const char* key : {"Space", "Left", "Right", "PgUp", "PgDown", "Ctrl+Left", "Ctrl+Right", "Return", "Esc",
-                            "Ctrl+Q"})
+                            "Ctrl+Q", "+", "-"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key << " in " << keys.join(' ').toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gstsinks/GstSinks.h"
 #include "platform/gstsinks/MediaFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <stdexcept>
@@ -66,7 +67,8 @@ std::unique_ptr<Playbin> AudioPlayer::MakePlaybin()
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     };
     auto playbin = std::make_unique<Playbin>(toLoop, nullptr, [this](GstMessage* message) { Played(message); });
-    g_object_set(playbin->element(), "flags", PlaybinAudioOnly, "audio-sink", AudioSink(), nullptr);
+    g_object_set(playbin->element(), "flags", PlaybinAudioOnly, "audio-sink", AudioSink(), "volume", volume_,
+                 nullptr);
     return playbin;
 }
 
@@ -151,6 +153,12 @@ int64_t AudioPlayer::duration() const
 {
     gint64 nanoseconds = -1;
     return gst_element_query_duration(element(), GST_FORMAT_TIME, &nanoseconds) ? nanoseconds / GST_MSECOND : -1;
+}
+
+void AudioPlayer::setVolume(double volume)
+{
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    g_object_set(element(), "volume", volume_, nullptr);
 }
 
 void AudioPlayer::Seek(int64_t milliseconds)

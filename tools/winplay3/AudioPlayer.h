@@ -31,6 +31,10 @@ public:
     int64_t duration() const;
     void Seek(int64_t milliseconds);
 
+    // From 0 (silent) to 1 (as the file is), kept from file to file.
+    double volume() const { return volume_; }
+    void setVolume(double volume);
+
     std::function<void()> OnEnd;
     std::function<void(const std::string& reason)> OnError;
 
@@ -41,6 +45,8 @@ private:
     void NotReadyInTime();
     GstElement* element() const { return playbin_->element(); }
 
+    // Before the playbin, which is made with it.
+    double volume_ = 1.0;
     std::unique_ptr<Playbin> playbin_;
     // A file that does not reach its first frame in time fails; its pipeline is replaced.
     QTimer readyBound_;

@@ -54,10 +54,14 @@ QVariantMap Mpris::PlayerProperties() const
         if (list.duration(current) >= 0)
             metadata.insert(QStringLiteral("mpris:length"), qlonglong(list.duration(current) * 1000));
         const std::string& path = list.path(current);
-        const std::string& artist = list.artist(current);
-        metadata.insert(QStringLiteral("xesam:title"), QString::fromUtf8(list.title(current)));
-        if (!artist.empty())
-            metadata.insert(QStringLiteral("xesam:artist"), QStringList{QString::fromUtf8(artist)});
+        metadata.insert(QStringLiteral("xesam:title"), QString::fromUtf8(list.trackTitle(current)));
+        QStringList artists;
+        for (const std::string& artist : list.artists(current))
+            artists << QString::fromUtf8(artist);
+        if (!artists.isEmpty())
+            metadata.insert(QStringLiteral("xesam:artist"), artists);
+        if (!list.album(current).empty())
+            metadata.insert(QStringLiteral("xesam:album"), QString::fromUtf8(list.album(current)));
         metadata.insert(QStringLiteral("xesam:url"),
                         QUrl::fromLocalFile(QString::fromUtf8(path)).toString(QUrl::FullyEncoded));
     }
@@ -70,6 +74,7 @@ QVariantMap Mpris::PlayerProperties() const
         {QStringLiteral("CanPlay"), current >= 0 || list.NextPlayable(-1) >= 0},
         {QStringLiteral("CanPause"), current >= 0},
         {QStringLiteral("CanSeek"), current >= 0},
+        {QStringLiteral("Volume"), window_.volume()},
     };
 }
 
@@ -119,6 +124,8 @@ qlonglong MprisPlayer::position() const
     const int64_t position = mpris_.window().position();
     return position < 0 ? 0 : position * 1000;
 }
+
+void MprisPlayer::setVolume(double volume) { mpris_.window().setVolume(volume); }
 
 void MprisPlayer::Play() { mpris_.window().Play(); }
 void MprisPlayer::Pause() { mpris_.window().Pause(); }

@@ -40,6 +40,7 @@ class MprisRoot : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanRaise READ canRaise)
     Q_PROPERTY(bool HasTrackList READ hasTrackList)
     Q_PROPERTY(QString Identity READ identity)
+    Q_PROPERTY(QString DesktopEntry READ desktopEntry)
     Q_PROPERTY(QStringList SupportedUriSchemes READ supportedUriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 
@@ -49,8 +50,14 @@ public:
     bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("winplay3"); }
-    QStringList supportedUriSchemes() const { return {}; }
-    QStringList supportedMimeTypes() const { return {}; }
+    // The player comes with the program and has no desktop entry of its own.
+    QString desktopEntry() const { return QStringLiteral("org.example.sonvale"); }
+    QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
+    // What its list may hold and it plays: MP3, and WAVE as well.
+    QStringList supportedMimeTypes() const
+    {
+        return {QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-wav"), QStringLiteral("audio/wav")};
+    }
 
 public slots:
     void Raise();
@@ -67,6 +74,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_PROPERTY(QVariantMap Metadata READ metadata)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(double Rate READ rate)
+    Q_PROPERTY(double Volume READ volume WRITE setVolume)
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(bool CanGoNext READ canGoNext)
@@ -82,6 +90,8 @@ public:
     QVariantMap metadata() const { return value(QStringLiteral("Metadata")).toMap(); }
     qlonglong position() const;
     double rate() const { return 1.0; }
+    double volume() const { return value(QStringLiteral("Volume")).toDouble(); }
+    void setVolume(double volume);
     bool canGoNext() const { return value(QStringLiteral("CanGoNext")).toBool(); }
     bool canGoPrevious() const { return value(QStringLiteral("CanGoPrevious")).toBool(); }
     bool canPlay() const { return value(QStringLiteral("CanPlay")).toBool(); }

@@ -38,9 +38,18 @@ void PlayList::setTags(int index, Tags tags)
 std::string PlayList::title(int index) const
 {
     const Tags& tags = entries_[index].tags;
-    if (!tags.title.empty())
-        return tags.artist.empty() ? tags.title : tags.artist + " \u2013 " + tags.title;
-    return FileNameOf(entries_[index].path);
+    if (tags.title.empty() || tags.artists.empty())
+        return trackTitle(index);
+    std::string artists;
+    for (const std::string& artist : tags.artists)
+        artists += (artists.empty() ? "" : ", ") + artist;
+    return artists + " \u2013 " + tags.title;
+}
+
+std::string PlayList::trackTitle(int index) const
+{
+    const Tags& tags = entries_[index].tags;
+    return tags.title.empty() ? FileNameOf(entries_[index].path) : tags.title;
 }
 
 int PlayList::NextPlayable(int index) const

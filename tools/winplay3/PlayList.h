@@ -11,8 +11,9 @@ std::vector<std::string> ReadListFile(const std::string& path);
 
 // What a file's tags say; empty texts and a duration of -1 where they say nothing.
 struct Tags {
-    std::string artist;
+    std::vector<std::string> artists;
     std::string title;
+    std::string album;
     int64_t duration = -1; // milliseconds
 };
 
@@ -30,7 +31,10 @@ public:
     void setTags(int index, Tags tags);
     // "artist – title" from the tags, the title alone, else the file's name without its folder.
     std::string title(int index) const;
-    const std::string& artist(int index) const { return entries_[index].tags.artist; }
+    // The title the tags give, else the file's name without its folder.
+    std::string trackTitle(int index) const;
+    const std::vector<std::string>& artists(int index) const { return entries_[index].tags.artists; }
+    const std::string& album(int index) const { return entries_[index].tags.album; }
     int64_t duration(int index) const { return entries_[index].tags.duration; }
     // Known from playing, before (or without) the tags.
     void setDuration(int index, int64_t milliseconds) { entries_[index].tags.duration = milliseconds; }

@@ -5,19 +5,24 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QProxyStyle>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace {
 
 constexpr int64_t SeekStep = 5000;
+// The volume bar's steps: a hundred, five a key press.
+constexpr int VolumeSteps = 100;
+constexpr double VolumeStep = 0.05;
 
 void Say(const std::string& line) { std::cout << line << std::endl; }
 
-// A left click puts the position bar's handle where it was clicked and holds it there as a drag
-// would, so the seek happens when the button is released (in place of one page step).
+// A left click puts a bar's handle where it was clicked and holds it there as a drag would, so
+// the position bar seeks when the button is released (in place of one page step).
 class ClickToSeek : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -34,7 +39,7 @@ public:
 PlayerWindow::PlayerWindow(PlayList list, bool quitAtEnd)
     : list_(std::move(list)), quitAtEnd_(quitAtEnd), model_(list_), playPause_(QStringLiteral("Play")),
       stop_(QStringLiteral("Stop")), previous_(QStringLiteral("Previous")), next_(QStringLiteral("Next")),
-      position_(Qt::Horizontal), time_(QStringLiteral("0:00 / 0:00"))
+      position_(Qt::Horizontal), time_(QStringLiteral("0:00 / 0:00")), volume_(Qt::Horizontal)
 {
     Build();
     player_.OnEnd = [this] { EntryEnded(); };
@@ -50,6 +55,7 @@ void PlayerWindow::Build()
     ShowAsToolWindow(this);
     entries_.setAccessibleName(QStringLiteral("Entries"));
     position_.setAccessibleName(QStringLiteral("Position"));
+    volume_.setAccessibleName(QStringLiteral("Volume"));
     setWindowTitle(QStringLiteral("winplay3"));
     // A flat tree view: every row as high as the first, and a changed row is repainted alone (a
     // list view lays out every row again on any change, which costs a long list at each entry).
@@ -72,9 +78,12 @@ void PlayerWindow::Build()
     AddAction(forwardAction_, QStringLiteral("Forward 5 s"), {Qt::Key_Right}, [this] { SeekBy(SeekStep); });
     AddAction(playSelectedAction_, QStringLiteral("Play selected entry"), {Qt::Key_Return, Qt::Key_Enter},
               [this] { PlaySelected(); });
+    AddAction(louderAction_, QStringLiteral("Volume up"), {Qt::Key_Plus, Qt::Key_Equal},
+              [this] { setVolume(volume() + VolumeStep); });
+    AddAction(quieterAction_, QStringLiteral("Volume down"), {Qt::Key_Minus}, [this] { setVolume(volume() - VolumeStep); });
     AddAction(closeAction_, QStringLiteral("Close"), {Qt::Key_Escape, Qt::CTRL | Qt::Key_Q}, [this] { close(); });
     for (QAction* action : {&playPauseAction_, &stopAction_, &previousAction_, &nextAction_, &backAction_,
-                            &forwardAction_, &playSelectedAction_, &closeAction_})
+                            &forwardAction_, &playSelectedAction_, &louderAction_, &quieterAction_, &closeAction_})
         play->addAction(action);
 
     playPause_.setToolTip(QStringLiteral("Pause or resume (Space)"));
@@ -86,6 +95,13 @@ void PlayerWindow::Build()
     style->setParent(this);
     position_.setStyle(style);
     position_.setFocusPolicy(Qt::NoFocus);
+    volume_.setToolTip(QStringLiteral("Volume (+ and -)"));
+    volume_.setRange(0, VolumeSteps);
+    volume_.setValue(VolumeSteps);
+    volume_.setStyle(style);
+    volume_.setFocusPolicy(Qt::NoFocus);
+    volume_.setMaximumWidth(100);
+    connect(&volume_, &QSlider::valueChanged, this, [this](int value) { setVolume(double(value) / VolumeSteps); });
     connect(&position_, &QSlider::sliderReleased, this, [this] { SeekTo(position_.value()); });
     connect(&playPause_, &QPushButton::clicked, this, [this] { PlayPause(); });
     connect(&stop_, &QPushButton::clicked, this, [this] { Stop(); });
@@ -100,6 +116,7 @@ void PlayerWindow::Build()
     auto* timeline = new QHBoxLayout;
     timeline->addWidget(&position_);
     timeline->addWidget(&time_);
+    timeline->addWidget(&volume_);
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(&menu_);
     layout->addWidget(&entries_);
@@ -255,6 +272,20 @@ void PlayerWindow::SeekTo(int64_t position)
     ShowTime();
     if (OnSeeked)
         OnSeeked(position);
+}
+
+void PlayerWindow::setVolume(double volume)
+{
+    const double before = player_.volume();
+    player_.setVolume(volume);
+    // The bar shows it to the step: a value set elsewhere (the keys, the bus) moves the handle.
+    const int step = static_cast<int>(std::lround(player_.volume() * VolumeSteps));
+    if (volume_.value() != step) {
+        const QSignalBlocker quiet(volume_);
+        volume_.setValue(step);
+    }
+    if (player_.volume() != before)
+        Changed();
 }
 
 void PlayerWindow::SetStatus(Status status)

@@ -1,6 +1,7 @@
 #pragma once
 // The player's window: the entries (title and duration, the current one marked), play/pause,
-// stop, previous, next, a position bar and the time, and a Play menu naming each key. It plays
+// stop, previous, next, a position bar and the time, a volume bar, and a Play menu naming each
+// key. It plays
 // the entries in order and skips, marked with the reason, each one that cannot be played. Each
 // step is also said on standard output. The desktop's media controls drive it through the same
 // public functions as its keys.
@@ -41,6 +42,9 @@ public:
     // Milliseconds, within the current entry.
     void SeekBy(int64_t offset);
     void SeekTo(int64_t position);
+    // From 0 (silent) to 1 (as the file is); a value outside is taken as the nearer end.
+    void setVolume(double volume);
+    double volume() const { return player_.volume(); }
 
     Status status() const { return status_; }
     const PlayList& list() const { return list_; }
@@ -49,7 +53,7 @@ public:
     bool canGoNext() const { return list_.NextPlayable(list_.current()) >= 0; }
     bool canGoPrevious() const { return list_.PreviousPlayable(list_.current()) >= 0; }
 
-    // The status, the current entry or what is known of it changed.
+    // The status, the current entry, what is known of it, or the volume changed.
     std::function<void()> OnChanged;
     // A seek moved the position (milliseconds).
     std::function<void(int64_t position)> OnSeeked;
@@ -83,7 +87,8 @@ private:
     QPushButton next_;
     QSlider position_;
     QLabel time_;
+    QSlider volume_;
     QTimer clock_;
     QAction playPauseAction_, stopAction_, previousAction_, nextAction_, backAction_, forwardAction_,
-        playSelectedAction_, closeAction_;
+        playSelectedAction_, louderAction_, quieterAction_, closeAction_;
 };

@@ -22,6 +22,20 @@ std::string TagText(const GstTagList* tags, const char* tag)
     return result;
 }
 
+// Each artist a tag names, in order: a file may name several, one value each.
+std::vector<std::string> TagTexts(const GstTagList* tags, const char* tag)
+{
+    std::vector<std::string> texts;
+    const guint count = tags ? gst_tag_list_get_tag_size(tags, tag) : 0;
+    for (guint i = 0; i < count; ++i) {
+        gchar* text = nullptr;
+        if (gst_tag_list_get_string_index(tags, tag, i, &text) && *text)
+            texts.emplace_back(text);
+        g_free(text);
+    }
+    return texts;
+}
+
 // Only regular files are read: a FIFO or a device would block the discovery for good. MIDI files
 // carry no tags and their parser is not trusted with a damaged one off the player's own checks.
 bool WorthReading(const std::string& path)
@@ -48,8 +62,9 @@ Tags Discover(GstDiscoverer* discoverer, const std::string& path)
         return tags;
     if (gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK) {
         const GstTagList* list = gst_discoverer_info_get_tags(info);
-        tags.artist = TagText(list, GST_TAG_ARTIST);
+        tags.artists = TagTexts(list, GST_TAG_ARTIST);
         tags.title = TagText(list, GST_TAG_TITLE);
+        tags.album = TagText(list, GST_TAG_ALBUM);
         const GstClockTime duration = gst_discoverer_info_get_duration(info);
         if (GST_CLOCK_TIME_IS_VALID(duration) && duration > 0)
             tags.duration = static_cast<int64_t>(duration / GST_MSECOND);
