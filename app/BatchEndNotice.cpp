@@ -1,7 +1,7 @@
 #include "app/BatchEndNotice.h"
 
 #include "app/Counted.h"
-#include "platform/notification/DesktopNotification.h"
+#include "platform/dbus/DesktopNotification.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/notification/DesktopNotification.h"
+#include "platform/dbus/DesktopNotification.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
