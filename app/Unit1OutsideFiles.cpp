@@ -107,6 +107,9 @@ void TForm1::TakeFiles(const std::vector<std::string>& Paths)
 // Takes one path in the mode whose kinds are given; says why when it takes nothing.
 std::string TForm1::TakeFile(const std::string& Path, const std::string& Kinds)
 {
+    // A dropped URL that names no file here comes as written.
+    if (!Path.starts_with('/'))
+        return "not a file on this computer";
     try {
         if (ListFileKindOf(Path) && FileExists(Path)) {
             LoadListFile(Path);
