@@ -100,7 +100,10 @@ protected:
     {
         if (!TakeOrRefuse(*event))
             return;
-        onDropFiles(DroppedPaths(*event->mimeData()));
+        // The drag's source waits until the drop returns: what the drop brings is taken after,
+        // so that a message it shows does not hold the source up.
+        QMetaObject::invokeMethod(
+            this, [this, paths = DroppedPaths(*event->mimeData())] { onDropFiles(paths); }, Qt::QueuedConnection);
     }
     void paintEvent(QPaintEvent* event) override
     {

@@ -21,7 +21,8 @@ struct DragOutcome {
 };
 
 // A drag from another program over the middle of the list, then the drop, as the window system
-// delivers them; a drag whose enter is refused gets no further.
+// delivers them, and what the window does once the drop is over; a drag whose enter is refused
+// gets no further.
 DragOutcome Drag(TControl* list, const QList<QUrl>& urls, const QString& text = {})
 {
     auto* scrolled = qobject_cast<QAbstractScrollArea*>(list->widget());
@@ -44,6 +45,7 @@ DragOutcome Drag(TControl* list, const QList<QUrl>& urls, const QString& text = 
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
     outcome.dropTaken = drop.isAccepted();
+    Application->ProcessMessages();
     return outcome;
 }
 
