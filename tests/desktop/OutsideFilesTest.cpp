@@ -77,7 +77,8 @@ protected:
     static Accessible List(const Accessible& window)
     {
         return Find(window, [](const Accessible& object) {
-            return (object.role() == ATSPI_ROLE_LIST || object.role() == ATSPI_ROLE_LIST_BOX) && object.name() == "LIST:";
+            // Named by its caption.
+            return object.role() == ATSPI_ROLE_LIST && object.name() == "LIST:";
         });
     }
 
