@@ -1,5 +1,6 @@
 // Encode mode's Encode: each list item is encoded by the outside encoder, one run after another.
 
+#include "app/Counted.h"
 #include "app/EncoderStatus.h"
 #include "app/OutputName.h"
 #include "app/PathArgument.h"
@@ -31,19 +32,6 @@ void TForm1::encodeClick(TObject*)
     BitBtn3->setEnabled(false);
     Show();
 }
-
-namespace {
-
-// A count as a reader takes it in: 2,000.
-std::string Counted(size_t count)
-{
-    std::string digits = std::to_string(count);
-    for (size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
-}
-
-} // namespace
 
 // Whole batches: every item is taken, whatever it reads. Nothing dropped on failure: an item
 // that was not encoded (its encoder could not start or failed, or it has no free output name)

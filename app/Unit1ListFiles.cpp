@@ -1,9 +1,12 @@
 // Saving the list to a list file and loading one, with the extension of the current mode.
 
+#include "app/Counted.h"
 #include "app/Unit1.h"
+#include "platform/rtl/FileExists.h"
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/ListFile.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/vcl/Application.h"
 
 namespace {
 
@@ -11,6 +14,49 @@ const char* const ListExtensions[] = {".m3u", ".m3m", ".m3e"};
 
 // Save extension: only the file's own name counts; a dot in a folder name makes no extension.
 bool NameHasNoDot(const std::string& path) { return ExtensionOf(path).empty(); }
+
+const char* const OtherPlaylistsEntry = "Playlists (*.m3u8;*.pls)|*.m3u8;*.pls|";
+
+// The playlists other programs write are offered beside the mode's own lists, before the last
+// entry (all files), while the dialog is open: its filter stays the mode's.
+bool ChooseListToLoad(TOpenDialog& dialog)
+{
+    const std::string modeFilter = dialog.filter();
+    const size_t lastEntry = modeFilter.rfind('|', modeFilter.rfind('|') - 1) + 1;
+    dialog.setFilter(modeFilter.substr(0, lastEntry) + OtherPlaylistsEntry + modeFilter.substr(lastEntry));
+    const bool chosen = dialog.Execute();
+    dialog.setFilter(modeFilter);
+    return chosen;
+}
+
+// Which items name a file that exists here; an empty one, or a URL, names none. A list made on
+// another machine names folders that are not here, each for entries that follow one another: a
+// folder found missing answers for the entries after it without a look at each.
+class ExistingFiles {
+public:
+    bool Named(const std::string& item)
+    {
+        if (!item.starts_with('/'))
+            return false;
+        const std::string_view folder(item.data(), item.rfind('/') + 1); // with its "/"
+        if (folder == missingFolder_)
+            return false;
+        if (FileExists(item))
+            return true;
+        if (!DirectoryExists(std::string(folder)))
+            missingFolder_ = folder;
+        return false;
+    }
+
+private:
+    std::string missingFolder_;
+};
+
+std::string NoFileText(size_t missing, size_t entries)
+{
+    return Counted(missing) + " of " + Counted(entries) + (entries == 1 ? " entry" : " entries") +
+           (missing == 1 ? " names" : " name") + " no file that exists.";
+}
 
 } // namespace
 
@@ -30,6 +76,8 @@ void TForm1::SaveList1Click(TObject*)
     std::string FileName = SaveDialog1->fileName();
     if (NameHasNoDot(FileName))
         FileName += ListExtensions[TabSet1->tabIndex()];
+    if (!SaveDialog1->ConfirmReplace(FileName))
+        return;
     TextFileWriter F(FileName);
     for (int i = 0; i < ListBox1->items().count(); ++i)
         F.WriteLine(ListBox1->items()[i]);
@@ -40,15 +88,24 @@ void TForm1::SaveList1Click(TObject*)
 void TForm1::LoadList1Click(TObject*)
 {
     OpenInListFolder(OpenDialog1);
-    if (!OpenDialog1->Execute())
+    if (!ChooseListToLoad(*OpenDialog1))
         return;
     ListFileReader F(OpenDialog1->fileName());
-    while (!F.Eof())
-        ListBox1->items().Add(F.ReadItem());
+    ExistingFiles Files;
+    size_t Entries = 0, NoFile = 0;
+    while (!F.Eof()) {
+        const std::string Item = F.ReadItem();
+        ++Entries;
+        NoFile += !Files.Named(Item);
+        ListBox1->items().Add(Item);
+    }
     F.Close();
     LastListFolder = FolderOf(OpenDialog1->fileName());
     if (ListBox1->items().count() > 0) {
         TBitBtn* const ActionButtons[] = {play, playmid, encode};
         ActionButtons[TabSet1->tabIndex()]->setEnabled(true);
     }
+    // An entry that names no file is kept, as written, but the user hears of it.
+    if (NoFile > 0)
+        Application->ShowMessage(NoFileText(NoFile, Entries));
 }

@@ -24,6 +24,8 @@ public:
     bool Eof();
     std::string ReadLine();
     void Close();
+    // Whether a LF ends a line: in a file that holds no CR LF.
+    bool lfEndsLines() const { return lfEndsLines_; }
 
 private:
     bool Fill();

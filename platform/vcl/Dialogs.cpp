@@ -1,11 +1,14 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/rtl/FileExists.h"
+#include "platform/rtl/FolderPath.h"
 #include "platform/vcl/FilterText.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStringList>
 
 #include <deque>
@@ -98,10 +101,11 @@ public:
     }
 };
 
-bool TakeScriptedAnswer(std::string& fileName, int& filterIndex)
+bool TakeScriptedAnswer(std::string& fileName, int& filterIndex, std::optional<bool>& replace)
 {
     const TDialogAnswer answer = ScriptedAnswers().front();
     ScriptedAnswers().pop_front();
+    replace = answer.replace;
     if (!answer.fileName)
         return false;
     fileName = *answer.fileName;
@@ -118,8 +122,9 @@ void TFileDialog::ScriptNextAnswer(TDialogAnswer answer) { ScriptedAnswers().pus
 
 bool TFileDialog::Execute()
 {
+    scriptedReplace_.reset();
     if (!ScriptedAnswers().empty())
-        return TakeScriptedAnswer(fileName_, filterIndex_);
+        return TakeScriptedAnswer(fileName_, filterIndex_, scriptedReplace_);
 
     OneNameDialog dialog(QApplication::activeWindow());
     // Qt's own dialog, so every desktop shows the same one.
@@ -135,4 +140,17 @@ bool TFileDialog::Execute()
     if (const int chosen = ChosenEntry(entries, dialog.selectedNameFilter()); chosen >= 0)
         filterIndex_ = chosen + 1;
     return true;
+}
+
+bool TSaveDialog::ConfirmReplace(const std::string& path)
+{
+    if (!FileExists(path))
+        return true;
+    if (scriptedReplace_)
+        return *scriptedReplace_;
+    // Worded and captioned as the file dialog words its own question.
+    const QString name = QFile::decodeName(FileNameOf(path).c_str());
+    return QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Save As"),
+                                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

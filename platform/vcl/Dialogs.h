@@ -6,7 +6,8 @@
 // FileName is offered again at the next Execute, in its own folder; a name without a folder is
 // offered in InitialDir. The dialog never opens in the process's current folder, which says
 // nothing of where the user is: without InitialDir it opens in the user's home folder. The save
-// dialog replaces a file without asking; the open dialog takes a name that does not exist.
+// dialog asks before a file is replaced (ConfirmReplace); the open dialog takes a name that does
+// not exist.
 
 #include "platform/vcl/Component.h"
 
@@ -16,6 +17,7 @@
 struct TDialogAnswer {
     std::optional<std::string> fileName; // empty: the user cancels
     int filterIndex = 0;                 // 1-based; 0 keeps the preselected entry
+    bool replace = true;                 // the answer when asked whether to replace the file
 };
 
 class TFileDialog : public TComponent {
@@ -37,6 +39,8 @@ public:
 protected:
     enum class Kind { Open, Save };
     TFileDialog(TComponent* owner, Kind kind);
+    // The scripted answer's replace when the last Execute took one.
+    std::optional<bool> scriptedReplace_;
 
 private:
     Kind kind_;
@@ -54,4 +58,10 @@ public:
 class TSaveDialog : public TFileDialog {
 public:
     explicit TSaveDialog(TComponent* owner) : TFileDialog(owner, Kind::Save) {}
+
+    // Asks, as a desktop's save dialog does, whether the file at path may be replaced: "<name>
+    // already exists. Do you want to replace it?", Yes or No, No preselected. True when no file
+    // stands there or the user answers Yes. The name saved may differ from the one chosen in the
+    // dialog, so the question is asked of the name that will be written.
+    bool ConfirmReplace(const std::string& path);
 };

@@ -82,14 +82,15 @@ TEST_F(ListDialogFolderTest, TheDialogsOpenInTheBrowsedFolderThenInTheLastListsF
 {
     const std::string browsed = start.MakeDir("browsed");
     const std::string later = start.MakeDir("later");
+    const std::string song = start.WriteFile("a.mp3", "");
     Start();
     std::filesystem::current_path(config.path());
     Form1->DirectoryListBox1->setDirectory(browsed);
-    Form1->ListBox1->items().Add("/m/a.mp3");
+    Form1->ListBox1->items().Add(song);
     TypeWhenTheDialogOpens("", QStringLiteral("typed"));
     Form1->SaveList1->Click();
     EXPECT_EQ(openedIn, browsed);
-    EXPECT_EQ(ReadFile(browsed + "/typed.m3u"), "/m/a.mp3\r\n");
+    EXPECT_EQ(ReadFile(browsed + "/typed.m3u"), song + "\r\n");
 
     Form1->DirectoryListBox1->setDirectory(later);
     TypeWhenTheDialogOpens("", QStringLiteral("typed.m3u"));

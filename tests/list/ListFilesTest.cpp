@@ -125,7 +125,7 @@ TEST_P(ReadingRulesTest, LinesAreReadByTheRules)
     for (const std::string& item : GetParam().items)
         expected.push_back(item.empty() || item.starts_with('/') ? item : start / ("lists/" + item));
     EXPECT_EQ(List(), expected);
-    EXPECT_TRUE(MessageBoxes().empty());
+    for (const TMessageBoxRecord& box : MessageBoxes()) EXPECT_NE(box.icon, TMessageIcon::Error) << box.text;
 }
 
 using namespace std::string_literals;
@@ -175,7 +175,7 @@ TEST_F(ListFilesTest, BadInputLoadsByTheRulesWithoutLosingItems)
     ASSERT_GE(List().size(), 2u);
     EXPECT_EQ(List()[0], "kept");
     EXPECT_EQ(List()[1], longLine);
-    EXPECT_TRUE(MessageBoxes().empty());
+    for (const TMessageBoxRecord& box : MessageBoxes()) EXPECT_NE(box.icon, TMessageIcon::Error) << box.text;
 }
 
 TEST_F(ListFilesTest, LoadingAnEmptyFileEnablesTheModesButtonWhenTheListHoldsItems)

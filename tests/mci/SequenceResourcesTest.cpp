@@ -7,17 +7,23 @@
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
 
 using namespace std::chrono_literals;
 
+// A thread that ends while they are listed is left out.
 std::vector<std::string> ThreadNames()
 {
     std::vector<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        names.push_back(ReadFile(task.path() / "comm"));
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name))
+            names.push_back(name);
+    }
     return names;
 }
 
@@ -29,8 +35,8 @@ int Descriptors()
 std::string Counted(const std::vector<std::string>& names)
 {
     std::map<std::string, int> counts;
-    for (std::string name : names)
-        ++counts[name.substr(0, name.find('\n'))];
+    for (const std::string& name : names)
+        ++counts[name];
     std::string text;
     for (const auto& [name, count] : counts)
         text += std::to_string(count) + " " + name + "; ";

@@ -1,0 +1,12 @@
+[playlist]
+File3=..\c.mp3
+Title3=Three
+Length3=-1
+File1=http://radio.example/one
+File2=/m/b.mp3
+file2=/m/b-again.mp3
+FileX=/m/x.mp3
+File=/m/none.mp3
+File01=a.mp3
+NumberOfEntries=3
+Version=2
