@@ -129,7 +129,7 @@ private:
     std::string TakeFile(const std::string& Path, const std::string& Kinds);
     int AddFolderFiles(const std::string& Folder, const std::string& Kinds);
     void AddFile(const std::string& Path);
-    void LoadListFile(const std::string& Path);
+    void LoadListFile(const std::string& FileName);
     void OpenInListFolder(TFileDialog* Dialog);
     // How one item's encoding went: why it was not encoded (empty when it was), and whether the
     // user cancelled it.

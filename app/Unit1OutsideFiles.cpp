@@ -10,7 +10,6 @@
 #include "platform/rtl/FolderContents.h"
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/InOutError.h"
-#include "platform/rtl/ListFile.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FilterText.h"
 #include "platform/vcl/LetterCase.h"
@@ -153,17 +152,4 @@ void TForm1::AddFile(const std::string& Path)
     encode->setEnabled(true);
     playmid->setEnabled(true);
     Player->setNotify(true);
-}
-
-// As Load List loads the file it is given.
-void TForm1::LoadListFile(const std::string& Path)
-{
-    ListFileReader F(Path);
-    while (!F.Eof())
-        ListBox1->items().Add(F.ReadItem());
-    F.Close();
-    if (ListBox1->items().count() > 0) {
-        TBitBtn* const ActionButtons[] = {play, playmid, encode};
-        ActionButtons[TabSet1->tabIndex()]->setEnabled(true);
-    }
 }

@@ -2,7 +2,6 @@
 // mode of the first, its files added as ADD adds them, lists loaded as Load List loads them, and
 // one message naming what was not taken.
 
-#include "platform/rtl/ListFile.h"
 #include "tests/support/SonvaleFixture.h"
 
 #include <ostream>
@@ -20,7 +19,7 @@ protected:
             media.WriteFile(name, "");
         media.WriteFile("party.m3u", "a.mp3\r\n" + (media / "c.wav") + "\r\n");
         media.WriteFile("evening.m3m", "b.mid\r\nd.avi\r\n");
-        media.WriteFile("radio.pls", "[playlist]\nFile1=" + (media / "a.mp3") + "\nNumberOfEntries=1\n");
+        media.WriteFile("radio.pls", "[playlist]\nFile1=file://" + (media / "a.mp3") + "\nNumberOfEntries=1\n");
         media.WriteFile("tunes/z.mid", "");
     }
 
@@ -35,8 +34,7 @@ protected:
     TempDir media;
 };
 
-// Each name is a file in the media folder; a "+" before it stands for what the list file of that
-// name loads, read by the reader Load List reads with.
+// Each name is a file in the media folder.
 struct CommandLineCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -54,34 +52,24 @@ class CommandLineTableTest : public CommandLineFilesTest, public testing::WithPa
 protected:
     std::string Path(const std::string& name) const { return media / name; }
 
-    std::vector<std::string> Expected(const std::vector<std::string>& names) const
+    std::vector<std::string> Paths(const std::vector<std::string>& names) const
     {
-        std::vector<std::string> items;
-        for (const std::string& name : names) {
-            if (!name.starts_with('+')) {
-                items.push_back(Path(name));
-                continue;
-            }
-            ListFileReader list(Path(name.substr(1)));
-            while (!list.Eof())
-                items.push_back(list.ReadItem());
-        }
-        return items;
+        std::vector<std::string> paths;
+        for (const std::string& name : names)
+            paths.push_back(Path(name));
+        return paths;
     }
 };
 
 TEST_P(CommandLineTableTest, StartsInTheFirstFilesModeWithTheFilesTaken)
 {
     const CommandLineCase& c = GetParam();
-    std::vector<std::string> paths;
-    for (const std::string& name : c.arguments)
-        paths.push_back(Path(name));
     Start();
-    Form1->OpenFiles(paths);
+    Form1->OpenFiles(Paths(c.arguments));
 
     EXPECT_EQ(Form1->TabSet1->tabIndex(), c.mode);
     EXPECT_EQ(Form1->Edit2->text(), std::to_string(c.mode)) << "the controls are set up for the mode";
-    EXPECT_EQ(List(), Expected(c.list));
+    EXPECT_EQ(List(), Paths(c.list));
     TBitBtn* const actionButtons[] = {Form1->play, Form1->playmid, Form1->encode};
     EXPECT_EQ(actionButtons[c.mode]->enabled(), !c.list.empty());
     if (c.notAdded.empty()) {
@@ -104,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"WaveFileIsMultiMedia", {"c.wav"}, 1, {"c.wav"}, {}},
         CommandLineCase{"MidiWaveAndAvi", {"b.mid", "c.wav", "d.avi"}, 1, {"b.mid", "c.wav", "d.avi"}, {}},
         CommandLineCase{"Mp3ThenWave", {"a.mp3", "c.wav"}, 0, {"a.mp3"}, {std::string("c.wav: ") + Mp3Kinds}},
-        CommandLineCase{"ListOfTheMp3Mode", {"party.m3u"}, 0, {"+party.m3u"}, {}},
-        CommandLineCase{"ListOfTheMultiMediaMode", {"evening.m3m", "c.wav"}, 1, {"+evening.m3m", "c.wav"}, {}},
-        CommandLineCase{"PlsPlaylist", {"radio.pls"}, 0, {"+radio.pls"}, {}},
+        CommandLineCase{"ListOfTheMp3Mode", {"party.m3u"}, 0, {"a.mp3", "c.wav"}, {}},
+        CommandLineCase{"ListOfTheMultiMediaMode", {"evening.m3m", "c.wav"}, 1, {"b.mid", "d.avi", "c.wav"}, {}},
+        CommandLineCase{"PlsPlaylist", {"radio.pls"}, 0, {"a.mp3"}, {}},
         CommandLineCase{"FolderBringsItsFilesOfTheMode", {"b.mid", "tunes"}, 1, {"b.mid", "tunes/z.mid"}, {}},
         CommandLineCase{"MissingFileAndTextFile",
                         {"b.mid", "gone.wav", "notes.txt", "gone.m3m"},

@@ -112,7 +112,8 @@ TEST_F(DropTest, AListFileLoadsAsLoadListLoadsIt)
     EXPECT_EQ(List(), loaded);
     EXPECT_TRUE(Form1->encode->enabled());
     EXPECT_FALSE(Form1->play->enabled() || Form1->playmid->enabled()) << "as Load List enables only the mode's button";
-    EXPECT_TRUE(MessageBoxes().empty());
+    ASSERT_EQ(MessageBoxes().size(), 1u) << "as Load List counts the entries that name nothing";
+    EXPECT_EQ(MessageBoxes()[0].text, "3 of 3 entries name no file that exists.");
 }
 
 TEST_F(DropTest, WhatIsNotTakenIsNamedInOneMessage)
