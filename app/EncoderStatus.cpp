@@ -12,7 +12,7 @@ const char* const Reasons[] = {
     "the encoder was given a wrong command line",
     "the input file was not found",
     "the input file cannot be read",
-    "it is not a WAVE file the encoder can read",
+    "it is not a sound file the encoder can read",
     "it has more than two channels",
     "the settings cannot encode it (its sample rate or the bit rate)",
     "the output cannot be written",
@@ -22,6 +22,8 @@ const char* const Reasons[] = {
     "the output is the input",
     "the input is not a regular file",
     "the encoder met an internal fault",
+    "the encoder was given a flag it does not know",
+    "it is a sound file of a kind the encoder does not read",
 };
 
 std::string SignalName(int signal)

@@ -8,7 +8,10 @@ inline constexpr const char* Mp3FileFilter =
     "MP3 files (*.mp3)|*.mp3|MMP files (*.mmp)|*.mmp|All files (*.*)|*.*";
 inline constexpr const char* MultiMediaFileFilter =
     "MIDI files (*.mid)|*.mid|WAVE files (*.wav)|*.wav|AVI files (*.avi)|*.avi|All files (*.*)|*.*";
-inline constexpr const char* EncodeFileFilter = "WAVE Files (*.wav)|*.wav|All files (*.*)|*.*";
+inline constexpr const char* EncodeFileFilter =
+    "WAVE Files (*.wav)|*.wav|AIFF files (*.aif;*.aiff)|*.aif;*.aiff|FLAC files (*.flac)|*.flac|"
+    "Ogg Vorbis files (*.ogg)|*.ogg|Opus files (*.opus)|*.opus|"
+    "All sound files (*.wav;*.aif;*.aiff;*.flac;*.ogg;*.opus)|*.wav;*.aif;*.aiff;*.flac;*.ogg;*.opus|All files (*.*)|*.*";
 
 inline constexpr const char* Mp3ListFilter = "MP3 Playlists (*.m3u)|*.m3u|All files (*.*)|*.*";
 inline constexpr const char* MultiMediaListFilter =

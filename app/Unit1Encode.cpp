@@ -1,5 +1,6 @@
 // Encode mode's Encode: each list item is encoded by the outside encoder, one run after another.
 
+#include "app/BatchEndNotice.h"
 #include "app/Counted.h"
 #include "app/EncoderStatus.h"
 #include "app/OutputName.h"
@@ -33,12 +34,26 @@ void TForm1::encodeClick(TObject*)
     Show();
 }
 
+namespace {
+
+// What the encoder is told of its place in the batch, for it alone: it shows "3 of 20".
+TStringList BatchPosition(int item, int size)
+{
+    TStringList position;
+    position.Add("SONVALE_BATCH_ITEM=" + std::to_string(item));
+    position.Add("SONVALE_BATCH_SIZE=" + std::to_string(size));
+    return position;
+}
+
+} // namespace
+
 // Whole batches: every item is taken, whatever it reads. Nothing dropped on failure: an item
 // that was not encoded (its encoder could not start or failed, or it has no free output name)
 // stays in the list, and one message after the batch says why for each. Cancel stops the batch:
 // the cancelled item and every item after it stay.
 void TForm1::EncodeBatch(const std::string& OutputFolder)
 {
+    const auto started = std::chrono::steady_clock::now();
     BatchCount = ListBox1->items().count();
     // Joined as typed, without adding a "/": the stored tool folder brings its own.
     AppExec1->setExeName(Edit1->text() + "l3enc.exe");
@@ -48,6 +63,7 @@ void TForm1::EncodeBatch(const std::string& OutputFolder)
     bool cancelled = false;
     for (int i = 0; i < BatchCount; ++i) {
         const std::string& InputPath = ListBox1->items()[i];
+        AppExec1->setEnvironment(BatchPosition(i + 1, BatchCount));
         const TEncodeOutcome outcome =
             cancelled ? TEncodeOutcome{"not started, the batch was cancelled"} : EncodeItem(InputPath, OutputFolder);
         if (outcome.reason.empty())
@@ -56,7 +72,11 @@ void TForm1::EncodeBatch(const std::string& OutputFolder)
         kept.push_back(InputPath);
         notEncoded.push_back(InputPath + ": " + outcome.reason);
     }
+    AppExec1->setEnvironment({}); // the next program started, a player say, is told nothing of the batch
     ListBox1->items().Assign(kept); // the items encoded leave the list, in one change
+    // Before the message, which waits for the user who may have turned away.
+    if (!cancelled)
+        AnnounceBatchEnd(std::chrono::steady_clock::now() - started, BatchCount, kept.size());
     if (!notEncoded.empty())
         Application->ShowMessage(TListedMessage{
             "Not encoded:", "Not encoded: " + Counted(kept.size()) + " of " + Counted(BatchCount) + " items.",

@@ -5,10 +5,13 @@
 #include "platform/win32/CreateProcess.h"
 #include "platform/win32/CurrentDirectory.h"
 #include "platform/win32/EndRequestWatch.h"
+#include "platform/win32/Environment.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/LastError.h"
 
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +65,29 @@ std::string TAppExec::CommandLine()
     return text;
 }
 
+// The environment block of the started program: this program's, each variable that Environment
+// names replaced by its entry there.
+std::string TAppExec::EnvironmentBlock() const
+{
+    const auto named = [&](std::string_view entry) {
+        const std::string name = std::string(entry.substr(0, entry.find('='))) + '=';
+        for (int i = 0; i < environment_.count(); ++i)
+            if (environment_[i].starts_with(name))
+                return true;
+        return false;
+    };
+    std::string block;
+    char* own = GetEnvironmentStringsA();
+    for (const char* entry = own; *entry; entry += std::strlen(entry) + 1)
+        if (!named(entry))
+            block.append(entry).push_back('\0');
+    FreeEnvironmentStringsA(own);
+    for (int i = 0; i < environment_.count(); ++i)
+        block.append(environment_[i]).push_back('\0');
+    block.push_back('\0');
+    return block;
+}
+
 void TAppExec::FailStart(DWORD code)
 {
     errNo_ = static_cast<int>(code);
@@ -77,6 +103,7 @@ void TAppExec::ChangeToExePath() const
 void TAppExec::Execute()
 {
     std::string commandLine = CommandLine();
+    const std::string environment = environment_.count() > 0 ? EnvironmentBlock() : std::string();
     if (changeDir_ && !exePath_.empty())
         ChangeToExePath();
     // Set before the start, so that no request is missed; when it goes, a request noted ends
@@ -91,8 +118,8 @@ void TAppExec::Execute()
     PROCESS_INFORMATION ProcessInfo;
     const DWORD endsWithUs = wait_ ? CREATE_ENDS_WITH_PARENT : 0;
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false,
-                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS | endsWithUs, nullptr, nullptr, &StartupInfo,
-                        &ProcessInfo))
+                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS | endsWithUs,
+                        environment.empty() ? nullptr : environment.data(), nullptr, &StartupInfo, &ProcessInfo))
         FailStart(GetLastError());
     // A failed encode is not a success: the exit code of a waited run is kept for the caller.
     if (wait_) {

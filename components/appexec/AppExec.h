@@ -36,6 +36,11 @@ public:
 
     bool ChangeDir() const { return changeDir_; }
     void setChangeDir(bool changeDir) { changeDir_ = changeDir; }
+    // Variables for the started program alone, "NAME=value" each: it gets this program's
+    // environment with these in place of the variables of their names, or beside them. Empty,
+    // the environment passes on as it is.
+    TStringList& Environment() { return environment_; }
+    void setEnvironment(const TStringList& environment) { environment_ = environment; }
     // -1 before any start set it, 0 after a waited program ended, else the code of the last failed start.
     int ErrNo() const { return errNo_; }
     // The exit code of the last waited run (platform/win32/ExitCode.h); STILL_ACTIVE before one ended.
@@ -66,11 +71,13 @@ public:
 
 private:
     std::string CommandLine();
+    std::string EnvironmentBlock() const;
     [[noreturn]] void FailStart(DWORD code);
     void ChangeToExePath() const;
     std::string StartFailureText() const;
 
     bool changeDir_ = true;
+    TStringList environment_;
     int errNo_ = -1;
     DWORD exitCode_ = STILL_ACTIVE;
     std::string exeName_;

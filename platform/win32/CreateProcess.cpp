@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -45,17 +46,17 @@ public:
     posix_spawnattr_t attributes;
 };
 
-int Spawn(pid_t& pid, const char* program, char* const* argv, bool newSession)
+int Spawn(pid_t& pid, const char* program, char* const* argv, char* const* envp, bool newSession)
 {
     SpawnSettings settings(newSession);
-    return posix_spawn(&pid, program, &settings.actions, &settings.attributes, argv, environ);
+    return posix_spawn(&pid, program, &settings.actions, &settings.attributes, argv, envp);
 }
 
 // posix_spawn cannot ask for the parent-death signal, so a program started to end with its
 // parent is forked. Between fork and exec the child makes only system calls: this process's other
 // threads, which may hold any lock, are not in it.
-[[noreturn]] void RunEndingWithParent(const char* program, char* const* argv, bool newSession, pid_t parent,
-                                      int report)
+[[noreturn]] void RunEndingWithParent(const char* program, char* const* argv, char* const* envp, bool newSession,
+                                      pid_t parent, int report)
 {
     struct sigaction standard = {};
     standard.sa_handler = SIG_DFL;
@@ -71,14 +72,14 @@ int Spawn(pid_t& pid, const char* program, char* const* argv, bool newSession)
     if (::getppid() != parent)
         ::_exit(127);
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    ::execve(program, argv, environ);
+    ::execve(program, argv, envp);
     const int error = errno;
     [[maybe_unused]] const ssize_t ignored = ::write(report, &error, sizeof error);
     ::_exit(127);
 }
 
 // As posix_spawn: 0 with the child's pid, or the error of the fork or of the exec.
-int SpawnEndingWithParent(pid_t& pid, const char* program, char* const* argv, bool newSession)
+int SpawnEndingWithParent(pid_t& pid, const char* program, char* const* argv, char* const* envp, bool newSession)
 {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
@@ -90,7 +91,7 @@ int SpawnEndingWithParent(pid_t& pid, const char* program, char* const* argv, bo
     ::pthread_sigmask(SIG_SETMASK, &all, &held);
     pid = ::fork();
     if (pid == 0)
-        RunEndingWithParent(program, argv, newSession, parent, report[1]);
+        RunEndingWithParent(program, argv, envp, newSession, parent, report[1]);
     const int forkError = errno;
     ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
     ::close(report[1]);
@@ -111,6 +112,17 @@ int SpawnEndingWithParent(pid_t& pid, const char* program, char* const* argv, bo
     return error;
 }
 
+// The strings of an environment block, as the exec calls take them: ended by a null pointer.
+std::vector<char*> EnvironmentEntries(const void* block)
+{
+    std::vector<char*> entries;
+    // The exec calls take the strings as char* but do not change them.
+    for (char* entry = const_cast<char*>(static_cast<const char*>(block)); *entry; entry += std::strlen(entry) + 1)
+        entries.push_back(entry);
+    entries.push_back(nullptr);
+    return entries;
+}
+
 bool Fail(DWORD code)
 {
     SetLastError(code);
@@ -123,8 +135,7 @@ BOOL CreateProcessA(const char* applicationName, char* commandLine, const void*,
                     DWORD creationFlags, const void* environment, const char* currentDirectory,
                     const STARTUPINFOA* startupInfo, PROCESS_INFORMATION* processInformation)
 {
-    if (applicationName || !commandLine || environment || currentDirectory || !startupInfo ||
-        !processInformation)
+    if (applicationName || !commandLine || currentDirectory || !startupInfo || !processInformation)
         return Fail(ERROR_INVALID_PARAMETER);
     TCommandLine split = SplitCommandLine(commandLine);
     const std::optional<std::string> program = SearchProgram(split.program);
@@ -135,11 +146,13 @@ BOOL CreateProcessA(const char* applicationName, char* commandLine, const void*,
     for (std::string& argument : split.arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    const std::vector<char*> blockEntries = environment ? EnvironmentEntries(environment) : std::vector<char*>{};
+    char* const* envp = environment ? blockEntries.data() : environ;
     const bool newSession = (creationFlags & CREATE_NEW_CONSOLE) != 0;
     pid_t pid;
     const int error = (creationFlags & CREATE_ENDS_WITH_PARENT) != 0
-                          ? SpawnEndingWithParent(pid, program->c_str(), argv.data(), newSession)
-                          : Spawn(pid, program->c_str(), argv.data(), newSession);
+                          ? SpawnEndingWithParent(pid, program->c_str(), argv.data(), envp, newSession)
+                          : Spawn(pid, program->c_str(), argv.data(), envp, newSession);
     if (error != 0) {
         SetLastErrorFromErrno(error);
         return false;

@@ -30,11 +30,13 @@ struct PROCESS_INFORMATION {
 };
 
 // Starts the program of commandLine (CommandLine.h gives the split; ProgramSearch.h the lookup)
-// with its arguments, in the process's current folder, with the process's environment. Only
+// with its arguments, in the process's current folder. Its environment is the block given
+// (Environment.h shows the form), the whole of it and nothing else, or the process's own when
+// environment is null; the program is looked up by the process's own PATH either way. Only
 // standard input, output and error pass to it: every other descriptor is closed in the child,
 // whatever inheritHandles says. CREATE_NEW_CONSOLE starts it in a session of its own. No shell
-// is involved. This stand-in takes no application name, environment block or start folder: each
-// must be null. On failure false, with the last error set (2 for a program not found).
+// is involved. This stand-in takes no application name or start folder: each must be null. On
+// failure false, with the last error set (2 for a program not found).
 BOOL CreateProcessA(const char* applicationName, char* commandLine, const void* processAttributes,
                     const void* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                     const void* environment, const char* currentDirectory,

@@ -60,7 +60,7 @@ TEST_F(EncodeBadInputTest, TheItemsTheEncoderRefusesStayAndOneMessageSaysWhy)
     ASSERT_EQ(MessageBoxes().size(), 1u);
     EXPECT_EQ(MessageBoxes()[0].icon, TMessageIcon::None);
     EXPECT_EQ(MessageBoxes()[0].text, "Not encoded:\n" + six + ": it has more than two channels\n" + noise +
-                                          ": it is not a WAVE file the encoder can read");
+                                          ": it is not a sound file the encoder can read");
     ASSERT_EQ(FolderNames(encoded.path()), std::vector<std::string>{"tone.mp3"}) << "no partial output";
     EXPECT_GT(Decode(encoded / "tone.mp3").seconds(), 0.4);
     EXPECT_TRUE(Form1->visible());

@@ -1,6 +1,6 @@
 // The whole job as a user does it, with the real encoder and player from the build: Options
 // pointed at their folder, two WAVE files encoded through Encode, and the MP3 files made handed
-// to the player by PLAY.
+// to the player by PLAY; a FLAC file found through the filter box encoded beside a WAVE file.
 
 #include "tests/support/Eventually.h"
 #include "tests/support/SonvaleFixture.h"
@@ -158,6 +158,46 @@ TEST_F(WalkThroughTest, EncodeMakesPlayableMp3FilesAndPlayHandsThemToThePlayer)
     ASSERT_TRUE(AwaitEnding(lines, "end of list\n")) << ReadFile(lines);
     EXPECT_EQ(ReadFile(lines), "playing 1: " + one + "\nended 1: " + one + "\nplaying 2: " + two + "\nended 2: " +
                                    two + "\nend of list\n");
+}
+
+// The filter box offers each kind the encoder reads: a FLAC file found through its entry and a
+// WAVE file beside it through the entry for all of them are encoded alike.
+TEST_F(WalkThroughTest, EncodeTakesAFlacFileFoundThroughTheFilterBox)
+{
+    const double seconds = 1.0;
+    const double frame = 1152.0 / 44100;
+    WriteTone(sounds / "flac tone.flac", {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, seconds, 440});
+    WriteTone(sounds / "wave tone.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, seconds, 880});
+    sounds.WriteFile("notes.txt", "not a sound\n");
+    const std::string output = Real(encoded);
+    Start();
+    SetOptions(output, ToolsFolder);
+    Form1->TabSet1->ClickTab(2);
+    const std::vector<std::string> kinds = Form1->FilterComboBox1->descriptions();
+    ASSERT_EQ(kinds.front(), "WAVE Files (*.wav)");
+    ASSERT_EQ(kinds.back(), "All files (*.*)");
+    const auto entry = [&](const std::string& description) {
+        const auto found = std::find(kinds.begin(), kinds.end(), description);
+        EXPECT_NE(found, kinds.end()) << description;
+        return static_cast<int>(found - kinds.begin());
+    };
+
+    Form1->FilterComboBox1->SelectEntry(entry("FLAC files (*.flac)"));
+    AddAllIn(Real(sounds));
+    Form1->FilterComboBox1->SelectEntry(entry("All sound files (*.wav;*.aif;*.aiff;*.flac;*.ogg;*.opus)"));
+    EXPECT_EQ(Form1->FileListBox1->items().count(), 2) << "the text file is left out";
+    Form1->FileListBox1->ClickItem(1);
+    Form1->BitBtn1->Click();
+    ASSERT_EQ(Form1->ListBox1->items().count(), 2);
+    Form1->encode->Click();
+
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_EQ(Form1->ListBox1->items().count(), 0);
+    for (const auto& [mp3, frequency] : {std::pair{output + "/flac to.mp3", 440.0}, std::pair{output + "/wave to.mp3", 880.0}}) {
+        const Decoded sound = Decode(mp3);
+        EXPECT_NEAR(sound.seconds(), seconds, frame) << mp3;
+        EXPECT_NEAR(ToneFrequency(sound), frequency, 5) << mp3;
+    }
 }
 
 } // namespace

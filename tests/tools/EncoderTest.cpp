@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FlagsCase{"Defaults", {}, "", 128}, FlagsCase{"AsTheProgramSetsThem", {"-br", "128000", "-hq"}, "", 128},
                     FlagsCase{"RateMp3Lacks", {"-br", "100000"}, "MP3 has no bit rate of 100000 bit/s; using 96000 bit/s", 96},
                     FlagsCase{"RateInKilobits", {"-br", "160"}, "MP3 has no bit rate of 160 bit/s; using 8000 bit/s", 8},
-                    FlagsCase{"RateMissing", {"-hq", "-br"}, "-br needs a bit rate in bits per second, such as 128000; ignored", 128},
-                    FlagsCase{"UnknownFlag", {"-xyz", "-br", "64000"}, "unknown flag -xyz ignored", 64}),
+                    FlagsCase{"KilobitRateMp3Lacks", {"-b", "100"}, "MP3 has no bit rate of 100000 bit/s; using 96000 bit/s", 96},
+                    FlagsCase{"LastRateDecides", {"-V", "2", "-b", "64", "-br", "192000"}, "", 192}),
     [](const testing::TestParamInfo<FlagsCase>& info) { return info.param.name; });
 
 // A failing case: what the folder holds, the arguments, the one line expected and the exit
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownOption", WriteWave, {"-q", "in.wav", "out.mp3"}, "unknown option -q", 2},
         FailureCase{"MissingInput", nothing, {"none.wav", "out.mp3"}, "input file not found: ", 3},
         FailureCase{"TextNotWave", [](const TempDir& f) { f.WriteFile("in.wav", "RIFF but not really\n"); },
-                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
+                    {"in.wav", "out.mp3"}, "input is not a sound file the encoder can read: ", 5},
         FailureCase{"RandomBytes",
                     [](const TempDir& f) {
                         std::string bytes(65536, '\0');
@@ -176,10 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                             bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
                         f.WriteFile("in.wav", bytes);
                     },
-                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
-        FailureCase{"AiffNotWave",
-                    [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, 1}); },
-                    {"in.wav", "out.mp3"}, "input is not a WAVE file: ", 5},
+                    {"in.wav", "out.mp3"}, "input is not a sound file the encoder can read: ", 5},
+        FailureCase{"OtherKindOfSoundFile",
+                    [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_AU | SF_FORMAT_PCM_16, 2, 44100, 1}); },
+                    {"in.wav", "out.mp3"}, "input is a sound file of a kind the encoder does not read", 16},
         FailureCase{"ThreeChannels",
                     [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 44100, 1}); },
                     {"in.wav", "out.mp3"}, "input has 3 channels, only mono and stereo can be encoded: ", 6},

@@ -2,6 +2,7 @@
 
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -20,6 +21,8 @@ struct Bits {
 
 struct Header {
     bool mpeg1;
+    int kilobits;
+    int mode;
     int sampleRate;
     int channels;
     size_t size;
@@ -44,6 +47,8 @@ bool ParseHeader(const std::string& data, size_t at, Header& header)
     const int base = baseRates[b[2] >> 2 & 3];
     if (kbps <= 0 || base < 0)
         return false;
+    header.kilobits = kbps;
+    header.mode = b[3] >> 6;
     header.sampleRate = base / (version == 3 ? 1 : version == 2 ? 2 : 4);
     header.channels = (b[3] >> 6) == 3 ? 1 : 2;
     header.size = static_cast<size_t>((header.mpeg1 ? 144000 : 72000) * kbps / header.sampleRate + (b[2] >> 1 & 1));
@@ -70,12 +75,25 @@ uint16_t Crc16(const std::string& data, size_t from, size_t to)
     return crc;
 }
 
+// "ID3", version, flags, then the size in four bytes of seven bits; a footer of ten more.
+long Id3Size(const std::string& data)
+{
+    if (data.size() < 10 || data.compare(0, 3, "ID3") != 0)
+        return 0;
+    long size = 0;
+    for (size_t i = 6; i < 10; ++i)
+        size = size << 7 | (static_cast<unsigned char>(data[i]) & 0x7F);
+    return 10 + size + ((data[5] & 0x10) ? 10 : 0);
+}
+
 } // namespace
 
 Mp3Report CheckMp3(const std::string& path)
 {
-    const std::string data = ReadFile(path);
+    std::string data = ReadFile(path);
     Mp3Report report;
+    report.id3Bytes = std::min<long>(Id3Size(data), static_cast<long>(data.size()));
+    data.erase(0, static_cast<size_t>(report.id3Bytes));
     const auto fault = [&](const std::string& text) {
         if (report.faults.size() < 20)
             report.faults.push_back(text);
@@ -104,6 +122,8 @@ Mp3Report CheckMp3(const std::string& path)
             continue;
         }
         frameStarts.push_back(at);
+        report.frameKilobits.push_back(header.kilobits);
+        report.frameModes.push_back(header.mode);
         Bits bits{reinterpret_cast<const unsigned char*>(data.data() + side)};
         const long begin = bits.Read(header.mpeg1 ? 9 : 8);
         bits.Read(header.mpeg1 ? (header.channels == 1 ? 5 : 3) : (header.channels == 1 ? 1 : 2));
@@ -133,8 +153,12 @@ Mp3Report CheckMp3(const std::string& path)
     report.sampleRate = first.sampleRate;
     report.channels = first.channels;
     report.frameSamples = first.mpeg1 ? 1152 : 576;
+    report.bytes = static_cast<long>(data.size());
+    report.frameStarts.assign(frameStarts.begin(), frameStarts.end());
     if (tagMark == 0)
         return report;
+    report.tagMark = data.substr(tagMark, 4);
+    report.tag.assign(data.begin() + static_cast<long>(tagMark), data.begin() + static_cast<long>(std::min(tagMark + 156, data.size())));
     report.tagFrames = BigEndian(data, tagMark + 8, 4);
     report.tagBytes = BigEndian(data, tagMark + 12, 4);
     const long delayPadding = BigEndian(data, tagMark + 141, 3);
@@ -159,4 +183,18 @@ Mp3Report CheckMp3(const std::string& path)
     if (BigEndian(data, tagMark + 154, 2) != Crc16(data, 0, tagMark + 154))
         fault("the info tag's own CRC does not match");
     return report;
+}
+
+long FrameFoundBySeeking(const Mp3Report& report, double fraction)
+{
+    const double percent = fraction * 100;
+    const int entry = static_cast<int>(percent);
+    const double from = report.tag.at(16 + static_cast<size_t>(entry));
+    const double to = entry < 99 ? report.tag.at(17 + static_cast<size_t>(entry)) : 256;
+    const double byte = (from + (to - from) * (percent - entry)) / 256 * static_cast<double>(report.bytes);
+    long frame = 0;
+    while (frame < static_cast<long>(report.frameStarts.size()) &&
+           static_cast<double>(report.frameStarts[static_cast<size_t>(frame)]) < byte)
+        ++frame;
+    return frame;
 }

@@ -1,10 +1,11 @@
-// One file encoded on several threads: the joined stream is valid frame by frame, decodes with
-// no error to exactly the input's samples, sounds as good as one encoder's run, and -mt 1 is
-// that one run byte for byte.
+// One file encoded on several threads, at a constant, variable or average bit rate: the joined
+// stream is valid frame by frame, decodes with no error to exactly the input's samples, sounds as
+// good as one encoder's run, and -mt 1 is that one run byte for byte.
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Mp3Check.h"
 #include "tests/tools/Mp3Decode.h"
+#include "tests/tools/Mp3Val.h"
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
 
@@ -57,6 +58,7 @@ Quality Measure(const std::vector<float>& input, const std::vector<float>& decod
 struct QualityCase {
     std::string name;
     std::function<std::vector<float>(long frames)> make;
+    std::vector<std::string> flags = {"-br", "128000", "-hq"};
 };
 
 void PrintTo(const QualityCase& quality, std::ostream* out) { *out << quality.name; }
@@ -70,8 +72,11 @@ TEST_P(ParallelQuality, IsOneEncodersWithinATenthOfADecibelAndNoSeamFrameThreeWo
     TempDir folder;
     const std::vector<float> input = GetParam().make(frames);
     WriteWave(folder / "in.wav", 2, Rate, input);
-    ASSERT_EQ(Encode(folder / "in.wav", folder / "one.mp3", {"-br", "128000", "-hq", "-mt", "1"}), 0);
-    ASSERT_EQ(Encode(folder / "in.wav", folder / "six.mp3", {"-br", "128000", "-hq", "-mt", "6"}), 0);
+    std::vector<std::string> oneThread = GetParam().flags, sixThreads = GetParam().flags;
+    oneThread.insert(oneThread.end(), {"-mt", "1"});
+    sixThreads.insert(sixThreads.end(), {"-mt", "6"});
+    ASSERT_EQ(Encode(folder / "in.wav", folder / "one.mp3", oneThread), 0);
+    ASSERT_EQ(Encode(folder / "in.wav", folder / "six.mp3", sixThreads), 0);
     // What the encoder reads back from its own 16-bit file.
     const std::vector<float> stored = ReadSound(folder / "in.wav");
 
@@ -93,7 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, ParallelQuality,
     testing::Values(QualityCase{"Tone", [](long frames) { return MakeMaterial(Material::Tone, 2, 44100, frames); }},
                     QualityCase{"PinkNoise", [](long frames) { return MakeMaterial(Material::PinkNoise, 2, 44100, frames); }},
-                    QualityCase{"Music", [](long frames) { return MakeMaterial(Material::Notes, 2, 44100, frames); }}),
+                    QualityCase{"Music", [](long frames) { return MakeMaterial(Material::Notes, 2, 44100, frames); }},
+                    QualityCase{"VariableMusic", [](long frames) { return MakeMaterial(Material::Notes, 2, 44100, frames); },
+                                {"-V", "2"}},
+                    QualityCase{"VariablePinkNoise",
+                                [](long frames) { return MakeMaterial(Material::PinkNoise, 2, 44100, frames); }, {"-V", "5"}},
+                    QualityCase{"VariableDrums", [](long frames) { return MakeMaterial(Material::Drums, 2, 44100, frames); },
+                                {"-V", "0", "-q", "0"}},
+                    QualityCase{"AverageMusic", [](long frames) { return MakeMaterial(Material::Notes, 2, 44100, frames); },
+                                {"-abr", "160"}}),
     [](const testing::TestParamInfo<QualityCase>& info) { return info.param.name; });
 
 struct StreamCase {
@@ -102,7 +115,8 @@ struct StreamCase {
     int sampleRate;
     long frames;
     std::vector<std::string> flags;
-    int outputRate = 0; // 0: the input's; LAME resamples to another
+    int outputRate = 0;     // 0: the input's; LAME resamples to another
+    int outputChannels = 0; // 0: the input's
 };
 
 void PrintTo(const StreamCase& stream, std::ostream* out) { *out << stream.name; }
@@ -123,10 +137,15 @@ TEST_P(ParallelStream, IsValidAndDecodesGaplessToTheInputsSamples)
     EXPECT_EQ(report.faults, std::vector<std::string>{});
     EXPECT_EQ(report.sampleRate, outputRate);
     EXPECT_EQ(report.gaplessSamples(), samples);
+    // mp3val doubts that a file of a few frames is MP3 at all.
+    if (report.audioFrames >= 10) {
+        EXPECT_EQ(Mp3valProblems(folder / "out.mp3"), std::vector<std::string>{});
+    }
     const Mpg123Result verdict = RunMpg123(folder / "out.mp3", true);
     EXPECT_EQ(verdict.exitCode, 0);
     EXPECT_EQ(verdict.error, "");
-    EXPECT_EQ(static_cast<long>(RunMpg123(folder / "out.mp3").samples.size()), samples * stream.channels);
+    EXPECT_EQ(report.channels, stream.outputChannels ? stream.outputChannels : stream.channels);
+    EXPECT_EQ(static_cast<long>(RunMpg123(folder / "out.mp3").samples.size()), samples * report.channels);
     // GStreamer's decoder gives a few samples of an empty stream.
     if (samples > 0) {
         EXPECT_EQ(static_cast<long>(Decode(folder / "out.mp3").samples.size()), samples);
@@ -153,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"Rate32000", 2, 32000, 6 * 32000, {"-br", "128000", "-mt", "3"}},
                     StreamCase{"Rate48000", 2, 48000, 6 * 48000, {"-br", "192000", "-hq", "-mt", "3"}},
                     StreamCase{"Rate96000Resampled", 2, 96000, 6 * 96000, {"-br", "128000", "-mt", "3"}, 48000},
+                    StreamCase{"Variable", 2, 44100, 10 * 44100, {"-V", "2", "-mt", "4"}},
+                    StreamCase{"VariableMono", 1, 44100, 10 * 44100, {"-V", "6", "-mt", "4"}},
+                    StreamCase{"VariableDownmixed", 2, 44100, 10 * 44100, {"-V", "4", "-m", "m", "-mt", "4"}, 0, 1},
+                    StreamCase{"VariableRate22050", 2, 22050, 6 * 22050, {"-V", "3", "-mt", "3"}},
+                    StreamCase{"VariableRate8000", 1, 8000, 6 * 8000, {"-V", "9", "-mt", "3"}},
+                    StreamCase{"Average", 2, 48000, 10 * 48000, {"-abr", "192", "-mt", "4"}},
+                    StreamCase{"VariableTwoChunksAndASample", 2, 44100, 2 * MinChunk + 1, {"-V", "0", "-mt", "2"}},
                     StreamCase{"MoreThreadsThanFrames", 2, 44100, 5 * 44100, {"-mt", "5000"}},
                     StreamCase{"AllProcessors", 2, 44100, 60 * 44100, {"-br", "128000", "-hq"}}),
     [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });

@@ -23,7 +23,7 @@ protected:
     {
         WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, seconds});
         EncoderSettings settings;
-        settings.highQuality = true;
+        settings.quality = 2;
         settings.threads = 4;
         return OpenEncoding(folder / "in.wav", folder / "out.mp3", settings, warnings);
     }

@@ -1,6 +1,6 @@
 // Files of many kinds encoded on threads, where one encoder run encodes them: noise of every
 // colour, plucked strings, drums, silence and clipped squares, in every sample format, from
-// 22.05 to 96 kHz, mono and stereo, from 32 to 320 kbit/s. Each stream is valid frame by frame
+// 22.05 to 96 kHz, mono and stereo, from 32 to 320 kbit/s and at variable and average rates. Each stream is valid frame by frame
 // and decodes gapless to the input's length, and no frame near a seam sounds more than a few dB
 // worse than in one encoder's run.
 
@@ -26,8 +26,7 @@ struct SweepCase {
     int channels;
     int sampleRate;
     double seconds;
-    int kilobits;
-    bool highQuality;
+    std::vector<std::string> flags;
     int threads;
 };
 
@@ -39,10 +38,8 @@ constexpr double SeamTolerance = 4;
 
 int Encode(const std::string& input, const std::string& output, const SweepCase& sweep, int threads)
 {
-    std::vector<std::string> arguments = {input, output, "-br", std::to_string(sweep.kilobits * 1000), "-mt",
-                                          std::to_string(threads)};
-    if (sweep.highQuality)
-        arguments.push_back("-hq");
+    std::vector<std::string> arguments = {input, output, "-mt", std::to_string(threads)};
+    arguments.insert(arguments.end(), sweep.flags.begin(), sweep.flags.end());
     ToolRun run("l3enc.exe", arguments);
     const int status = run.Finish();
     EXPECT_EQ(status, 0) << "-mt " << threads << ": " << run.error();
@@ -135,25 +132,37 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Noise at the default rate without -hq, and at 112 kbit/s and 48 kHz: the seams where
         // the next chunk's encoder assumed more reservoir than the joined stream had.
-        SweepCase{"WhiteNoise128", Material::WhiteNoise, Pcm16, 2, 44100, 8, 128, false, 4},
-        SweepCase{"PinkNoise112", Material::PinkNoise, Pcm16, 2, 44100, 8, 112, false, 4},
-        SweepCase{"BrownNoise128", Material::BrownNoise, Pcm16, 2, 44100, 8, 128, false, 4},
-        SweepCase{"BrownNoise112", Material::BrownNoise, Pcm16, 2, 44100, 8, 112, false, 4},
-        SweepCase{"BrownNoise48kHz", Material::BrownNoise, Pcm16, 2, 48000, 8, 128, false, 4},
-        SweepCase{"NotesOverNoise24Bit2Threads", Material::NotesOverNoise, Pcm24, 2, 44100, 8, 128, false, 2},
-        SweepCase{"NotesOverNoise24Bit15Threads", Material::NotesOverNoise, Pcm24, 2, 44100, 8, 128, false, 15},
-        SweepCase{"Notes24BitHighQuality", Material::Notes, Pcm24, 2, 44100, 8, 128, true, 6},
+        SweepCase{"WhiteNoise128", Material::WhiteNoise, Pcm16, 2, 44100, 8, {"-br", "128000"}, 4},
+        SweepCase{"PinkNoise112", Material::PinkNoise, Pcm16, 2, 44100, 8, {"-br", "112000"}, 4},
+        SweepCase{"BrownNoise128", Material::BrownNoise, Pcm16, 2, 44100, 8, {"-br", "128000"}, 4},
+        SweepCase{"BrownNoise112", Material::BrownNoise, Pcm16, 2, 44100, 8, {"-br", "112000"}, 4},
+        SweepCase{"BrownNoise48kHz", Material::BrownNoise, Pcm16, 2, 48000, 8, {"-br", "128000"}, 4},
+        SweepCase{"NotesOverNoise24Bit2Threads", Material::NotesOverNoise, Pcm24, 2, 44100, 8, {"-br", "128000"}, 2},
+        SweepCase{"NotesOverNoise24Bit15Threads", Material::NotesOverNoise, Pcm24, 2, 44100, 8, {"-br", "128000"}, 15},
+        SweepCase{"Notes24BitHighQuality", Material::Notes, Pcm24, 2, 44100, 8, {"-br", "128000", "-hq"}, 6},
         // Frames too small for the info tag.
-        SweepCase{"PluckedChords8BitMono22kHz32", Material::PluckedChords, Pcm8, 1, 22050, 8, 32, false, 3},
-        SweepCase{"PluckedChordsFloat", Material::PluckedChords, Float, 2, 44100, 8, 192, true, 8},
-        SweepCase{"Drums16Bit32kHz", Material::Drums, Pcm16, 2, 32000, 8, 96, true, 3},
-        SweepCase{"DrumsMono24Bit24kHz", Material::Drums, Pcm24, 1, 24000, 8, 64, false, 2},
-        SweepCase{"Silence320", Material::Silence, Pcm16, 2, 44100, 8, 320, true, 32},
-        SweepCase{"ClippedSquare24Bit", Material::ClippedSquare, Pcm24, 2, 44100, 8, 320, false, 8},
-        SweepCase{"ClippedSquareMono8Bit", Material::ClippedSquare, Pcm8, 1, 44100, 8, 64, false, 4},
-        SweepCase{"WhiteNoiseFloat48kHz", Material::WhiteNoise, Float, 2, 48000, 8, 256, false, 16},
-        SweepCase{"BrownNoiseMono", Material::BrownNoise, Pcm16, 1, 44100, 8, 64, false, 3},
-        SweepCase{"PinkNoise96kHzResampled", Material::PinkNoise, Pcm24, 2, 96000, 3, 128, false, 4}),
+        SweepCase{"PluckedChords8BitMono22kHz32", Material::PluckedChords, Pcm8, 1, 22050, 8, {"-br", "32000"}, 3},
+        SweepCase{"PluckedChordsFloat", Material::PluckedChords, Float, 2, 44100, 8, {"-br", "192000", "-hq"}, 8},
+        SweepCase{"Drums16Bit32kHz", Material::Drums, Pcm16, 2, 32000, 8, {"-br", "96000", "-hq"}, 3},
+        SweepCase{"DrumsMono24Bit24kHz", Material::Drums, Pcm24, 1, 24000, 8, {"-br", "64000"}, 2},
+        SweepCase{"Silence320", Material::Silence, Pcm16, 2, 44100, 8, {"-br", "320000", "-hq"}, 32},
+        SweepCase{"ClippedSquare24Bit", Material::ClippedSquare, Pcm24, 2, 44100, 8, {"-br", "320000"}, 8},
+        SweepCase{"ClippedSquareMono8Bit", Material::ClippedSquare, Pcm8, 1, 44100, 8, {"-br", "64000"}, 4},
+        SweepCase{"WhiteNoiseFloat48kHz", Material::WhiteNoise, Float, 2, 48000, 8, {"-br", "256000"}, 16},
+        SweepCase{"BrownNoiseMono", Material::BrownNoise, Pcm16, 1, 44100, 8, {"-br", "64000"}, 3},
+        // Variable and average rates, where each frame's size follows the sound.
+        SweepCase{"WhiteNoiseBestVariable", Material::WhiteNoise, Pcm16, 2, 44100, 8, {"-V", "0"}, 4},
+        SweepCase{"PinkNoiseVariable", Material::PinkNoise, Pcm16, 2, 44100, 8, {"-V", "5"}, 6},
+        SweepCase{"BrownNoiseSmallestVariable", Material::BrownNoise, Pcm16, 2, 44100, 8, {"-V", "9"}, 4},
+        SweepCase{"NotesOverNoiseVariable48kHz", Material::NotesOverNoise, Pcm24, 2, 48000, 8, {"-V", "2.5", "-q", "0"}, 8},
+        SweepCase{"DrumsMonoVariable24kHz", Material::Drums, Pcm24, 1, 24000, 8, {"-V", "4"}, 3},
+        SweepCase{"PluckedChordsVariable8BitMono22kHz", Material::PluckedChords, Pcm8, 1, 22050, 8, {"-V", "9"}, 3},
+        SweepCase{"SilenceVariable", Material::Silence, Pcm16, 2, 44100, 8, {"-V", "2"}, 16},
+        SweepCase{"ClippedSquareVariable", Material::ClippedSquare, Pcm24, 2, 44100, 8, {"-V", "0", "-m", "s"}, 8},
+        SweepCase{"WhiteNoiseAverage96", Material::WhiteNoise, Pcm16, 2, 44100, 8, {"-abr", "96"}, 4},
+        SweepCase{"NotesOverNoiseAverage256", Material::NotesOverNoise, Float, 2, 44100, 8, {"-abr", "256", "-hq"}, 6},
+        SweepCase{"BrownNoiseMonoAverage32kHz", Material::BrownNoise, Pcm16, 1, 32000, 8, {"-abr", "64", "-m", "m"}, 3},
+        SweepCase{"PinkNoise96kHzResampled", Material::PinkNoise, Pcm24, 2, 96000, 3, {"-br", "128000"}, 4}),
     [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,8 +1,11 @@
-// The encoder's progress window, driven in process: it names the file, moves its bar while the
-// encoder runs a chunk at a time, and Cancel stops it with no output left.
+// The encoder's progress window, driven in process: it names the file, and which item of a batch
+// it is when the program that started it says so; it moves its bar while the encoder runs a chunk
+// at a time, and Cancel stops it with no output left. The progress line on a terminal names the
+// file the same way.
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/l3enc/Mp3Encoder.h"
 #include "tools/l3enc/ProgressWindow.h"
 
@@ -13,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -58,6 +63,80 @@ TEST_F(ProgressWindowTest, CancelStopsWhileEncodingAndLeavesNoOutput)
         EXPECT_LT(shownWhenCancelled, 1000);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1); // in.wav only
+}
+
+// The batch's position as the program tells it, unset where a value is missing.
+struct PositionCase {
+    const char* name;
+    std::optional<std::string> item;
+    std::optional<std::string> size;
+    const char* shown; // the file's name as the window and the progress line show it
+};
+
+void PrintTo(const PositionCase& c, std::ostream* out) { *out << c.name; }
+
+// Sets the two variables in this process for one case, and takes them away after it.
+class BatchVariables {
+public:
+    explicit BatchVariables(const PositionCase& c)
+    {
+        Set("SONVALE_BATCH_ITEM", c.item);
+        Set("SONVALE_BATCH_SIZE", c.size);
+    }
+    ~BatchVariables()
+    {
+        unsetenv("SONVALE_BATCH_ITEM");
+        unsetenv("SONVALE_BATCH_SIZE");
+    }
+    BatchVariables(const BatchVariables&) = delete;
+    BatchVariables& operator=(const BatchVariables&) = delete;
+
+private:
+    static void Set(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+    }
+};
+
+class BatchPositionTest : public ProgressWindowTest, public testing::WithParamInterface<PositionCase> {};
+
+TEST_P(BatchPositionTest, TheTitleAndTextNameTheFileAndItsPlaceInTheBatch)
+{
+    Encode(0.2);
+    const BatchVariables variables(GetParam());
+    Mp3Encoder encoder(folder / "in.wav", folder / "out.mp3", {}, warnings);
+    ProgressWindow window(encoder, QStringLiteral("in.wav"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("l3enc - ") + QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(window.findChild<QLabel*>()->text(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, BatchPositionTest,
+    testing::Values(PositionCase{"ByHand", {}, {}, "in.wav"}, PositionCase{"First", "1", "20", "in.wav (1 of 20)"},
+                    PositionCase{"Third", "3", "20", "in.wav (3 of 20)"},
+                    PositionCase{"Last", "20", "20", "in.wav (20 of 20)"},
+                    PositionCase{"OnlyTheItem", "3", {}, "in.wav"}, PositionCase{"OnlyTheSize", {}, "20", "in.wav"},
+                    PositionCase{"Empty", "", "20", "in.wav"}, PositionCase{"Zero", "0", "20", "in.wav"},
+                    PositionCase{"BeyondTheSize", "21", "20", "in.wav"},
+                    PositionCase{"Negative", "-1", "20", "in.wav"}, PositionCase{"Signed", "+3", "20", "in.wav"},
+                    PositionCase{"Blank", "3", " 20", "in.wav"}, PositionCase{"Trailing", "3", "20x", "in.wav"},
+                    PositionCase{"Fraction", "3", "20.5", "in.wav"},
+                    PositionCase{"TooLarge", "3", "99999999999999999999", "in.wav"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a display the encoder says its progress on standard error, naming the file in the batch
+// as its window would.
+TEST_F(ProgressWindowTest, TheProgressLineNamesTheItemOfTheBatch)
+{
+    Encode(0.2);
+    ToolRun inBatch("l3enc.exe", {folder / "in.wav", folder / "a.mp3"},
+                    {"SONVALE_BATCH_ITEM=3", "SONVALE_BATCH_SIZE=20"});
+    ToolRun byHand("l3enc.exe", {folder / "in.wav", folder / "b.mp3"});
+    ASSERT_EQ(inBatch.Finish(), 0) << inBatch.error();
+    ASSERT_EQ(byHand.Finish(), 0) << byHand.error();
+    EXPECT_EQ(inBatch.error().substr(inBatch.error().rfind('\r')), "\rin.wav (3 of 20): 100 %\n");
+    EXPECT_EQ(byHand.error().substr(byHand.error().rfind('\r')), "\rin.wav: 100 %\n");
 }
 
 } // namespace

@@ -229,7 +229,11 @@ void WriteSound(const std::string& path, int format, int channels, int sampleRat
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file)
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
-    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()) / channels);
+    // In blocks: libsndfile's Vorbis writer crashes when given a minute of stereo in one call.
+    constexpr sf_count_t Block = 4096;
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
+    for (sf_count_t at = 0; at < frames; at += Block)
+        sf_writef_float(file, samples.data() + at * channels, std::min(Block, frames - at));
     sf_close(file);
 }
 

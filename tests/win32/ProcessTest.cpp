@@ -29,12 +29,12 @@ protected:
     void TearDown() override { std::filesystem::current_path(saved_); }
 
     // Starts the command line and waits for it; false with the last error on a failed start.
-    static bool Run(std::string commandLine, DWORD flags = CREATE_NEW_CONSOLE)
+    static bool Run(std::string commandLine, DWORD flags = CREATE_NEW_CONSOLE, const char* environment = nullptr)
     {
         STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
         PROCESS_INFORMATION process;
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, flags, nullptr, nullptr, &startup,
-                            &process))
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, flags, environment, nullptr,
+                            &startup, &process))
             return false;
         EXPECT_EQ(WaitForSingleObject(process.hProcess, INFINITE), WAIT_OBJECT_0);
         CloseHandle(process.hThread);
@@ -85,6 +85,29 @@ TEST_F(ProcessTest, TheProgramGetsItsArgumentsItsFolderANewSessionAndTheEnvironm
         EXPECT_EQ(run.descriptors.find(dir / "ours"), std::string::npos) << run.descriptors;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "TERM did not end it"));
+}
+
+// A block is the program's whole environment: what it holds reaches the program as it is written,
+// over our value, and what it leaves out does not reach it at all. The program is still found by
+// our PATH.
+TEST_F(ProcessTest, AnEnvironmentBlockIsTheProgramsWholeEnvironment)
+{
+    WriteTool(dir / "tool", log,
+              "printf '%s|%s\\n' \"${SONVALE_TEST_MARK-unset}\" \"${SONVALE_ONLY_OURS-unset}\" >> '" + dir / "seen" +
+                  "'");
+    const std::string path = getenv("PATH");
+    const std::string block = "PATH=" + path + '\0' + "SONVALE_TEST_MARK=a=b c" + '\0' + '\0';
+    setenv("SONVALE_TEST_MARK", "ours", 1);
+    setenv("SONVALE_ONLY_OURS", "ours", 1);
+    setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+    for (const DWORD flags : NewConsoles)
+        EXPECT_TRUE(Run(dir / "tool", flags, block.c_str()));
+    EXPECT_TRUE(Run("tool", CREATE_NEW_CONSOLE, "\0"));
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("SONVALE_ONLY_OURS");
+
+    EXPECT_EQ(ReadFile(dir / "seen"), "a=b c|unset\na=b c|unset\nunset|unset\n");
+    EXPECT_EQ(ReadRuns(log).size(), 3u);
 }
 
 TEST_F(ProcessTest, WithoutANewConsoleTheProgramStaysInOurSession)

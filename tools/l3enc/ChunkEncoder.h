@@ -11,7 +11,7 @@
 #include "tools/l3enc/EncoderSettings.h"
 #include "tools/l3enc/FrameSplitter.h"
 #include "tools/l3enc/LameEncoder.h"
-#include "tools/l3enc/WaveSource.h"
+#include "tools/l3enc/SoundSource.h"
 
 #include <atomic>
 #include <cstdint>
@@ -49,7 +49,7 @@ private:
     void EncodeBlock(int64_t frames);
     void Flush();
 
-    WaveSource source_;
+    SoundSource source_;
     LameEncoder lame_;
     FrameSplitter splitter_;
     std::vector<float> samples_;

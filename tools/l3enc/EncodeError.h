@@ -12,7 +12,7 @@ enum class ExitCode {
     Usage = 2,
     InputMissing = 3,
     InputUnreadable = 4,
-    NotWave = 5,
+    NotSound = 5,
     TooManyChannels = 6,
     SettingsRefused = 7,
     OutputUnwritable = 8,
@@ -23,6 +23,10 @@ enum class ExitCode {
     InputNotRegular = 13,
     // A fault of the encoder's own (a broken assumption), caught rather than left to abort.
     InternalFault = 14,
+    // A flag after OUTPUT that the encoder does not know, refused rather than encoded without.
+    UnknownFlag = 15,
+    // A file libsndfile reads, of a kind whose reading was not checked for the chunks' seeks.
+    OtherKind = 16,
 };
 
 class EncodeError : public std::runtime_error {

@@ -54,11 +54,14 @@ void CompleteInfoTag(std::vector<unsigned char>& tag, const StreamFigures& figur
     unsigned char* info = tag.data() + mark;
     PutBigEndian(info + FramesField, static_cast<uint64_t>(figures.frames), 4);
     PutBigEndian(info + BytesField, static_cast<uint64_t>(figures.bytes), 4);
-    // Entry i: where the frame i percent into the stream starts, in 256ths of the stream.
+    // Entry i: where the frame nearest i percent into the stream starts, in 256ths of the stream,
+    // both rounded to the nearest: floored, every seek would land early, by up to a whole 256th.
     for (int i = 0; i < 100; ++i) {
-        const size_t frame = static_cast<size_t>(i * figures.frames / 100);
-        const int64_t offset = frame < figures.offsets.size() ? figures.offsets[frame] : figures.bytes;
-        info[SeekTable + i] = static_cast<unsigned char>(std::min<int64_t>(255, offset * 256 / figures.bytes));
+        const auto nearest = static_cast<size_t>((i * figures.frames + 50) / 100);
+        const int64_t offset = figures.offsets.empty() ? figures.bytes
+                                                       : figures.offsets[std::min(nearest, figures.offsets.size() - 1)];
+        info[SeekTable + i] =
+            static_cast<unsigned char>(std::min<int64_t>(255, (offset * 512 + figures.bytes) / (2 * figures.bytes)));
     }
     PutBigEndian(info + DelayField, (static_cast<uint64_t>(figures.delay) << 12) | static_cast<uint64_t>(figures.padding),
                  3);

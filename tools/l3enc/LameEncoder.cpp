@@ -2,6 +2,8 @@
 
 #include "tools/l3enc/EncodeError.h"
 
+#include <cstdio>
+
 namespace {
 
 // LAME's own bound for the MP3 bytes of n frames at the output rate.
@@ -13,9 +15,42 @@ void Check(int bytes)
         throw EncodeError(ExitCode::EncoderFailed, "the encoder failed (LAME error " + std::to_string(bytes) + ")");
 }
 
+void SetRate(lame_global_flags* flags, const EncoderSettings& settings)
+{
+    switch (settings.rateMode) {
+    case RateMode::Constant:
+        lame_set_brate(flags, settings.kilobitsPerSecond);
+        break;
+    case RateMode::Variable:
+        lame_set_VBR(flags, vbr_default);
+        lame_set_VBR_quality(flags, static_cast<float>(settings.vbrQuality));
+        break;
+    case RateMode::Average:
+        lame_set_VBR(flags, vbr_abr);
+        lame_set_VBR_mean_bitrate_kbps(flags, settings.kilobitsPerSecond);
+        break;
+    }
+}
+
+std::string RateText(const EncoderSettings& settings)
+{
+    switch (settings.rateMode) {
+    case RateMode::Variable: {
+        char quality[16];
+        std::snprintf(quality, sizeof quality, "%g", settings.vbrQuality);
+        return std::string("VBR quality ") + quality;
+    }
+    case RateMode::Average:
+        return "an average of " + std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s";
+    case RateMode::Constant:
+        break;
+    }
+    return std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s";
+}
+
 } // namespace
 
-LameEncoder::LameEncoder(const WaveSource& source, const EncoderSettings& settings, bool infoTag)
+LameEncoder::LameEncoder(const SoundSource& source, const EncoderSettings& settings, bool infoTag)
     : lame_(lame_init()), channels_(source.channels())
 {
     lame_global_flags* flags = lame_.get();
@@ -23,21 +58,25 @@ LameEncoder::LameEncoder(const WaveSource& source, const EncoderSettings& settin
         throw EncodeError(ExitCode::EncoderFailed, "the encoder failed (LAME could not start)");
     lame_set_num_channels(flags, source.channels());
     lame_set_in_samplerate(flags, source.sampleRate());
-    lame_set_brate(flags, settings.kilobitsPerSecond);
-    if (settings.highQuality)
-        lame_set_quality(flags, 2);
+    SetRate(flags, settings);
+    if (settings.quality >= 0)
+        lame_set_quality(flags, settings.quality);
+    if (settings.channelMode != ChannelMode::Default)
+        lame_set_mode(flags, settings.channelMode == ChannelMode::Stereo        ? STEREO
+                             : settings.channelMode == ChannelMode::JointStereo ? JOINT_STEREO
+                                                                                : MONO);
     lame_set_write_id3tag_automatic(flags, 0);
     lame_set_bWriteVbrTag(flags, infoTag ? 1 : 0);
     if (lame_init_params(flags) < 0)
-        throw EncodeError(ExitCode::SettingsRefused, "cannot encode " + std::to_string(source.sampleRate()) +
-                                                         " Hz at " + std::to_string(settings.kilobitsPerSecond * 1000) +
-                                                         " bit/s: " + source.path());
+        throw EncodeError(ExitCode::SettingsRefused,
+                          "cannot encode " + std::to_string(source.sampleRate()) + " Hz at " + RateText(settings) + ": " +
+                              source.path());
 }
 
 std::string LameEncoder::Warning(const EncoderSettings& settings) const
 {
     const int rate = lame_get_brate(lame_.get());
-    if (rate == settings.kilobitsPerSecond)
+    if (settings.rateMode != RateMode::Constant || rate == settings.kilobitsPerSecond)
         return {};
     return "at " + std::to_string(lame_get_out_samplerate(lame_.get())) + " Hz MP3 has no bit rate of " +
         std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s; using " + std::to_string(rate * 1000) + " bit/s";

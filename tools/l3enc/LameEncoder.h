@@ -1,8 +1,8 @@
 #pragma once
-// One LAME instance set up for a WAVE source at the run's settings.
+// One LAME instance set up for a sound source at the run's settings.
 
 #include "tools/l3enc/EncoderSettings.h"
-#include "tools/l3enc/WaveSource.h"
+#include "tools/l3enc/SoundSource.h"
 
 #include <lame/lame.h>
 
@@ -14,7 +14,7 @@ class LameEncoder {
 public:
     // Raises EncodeError (SettingsRefused) when LAME cannot encode the source at these settings.
     // Without an info tag the stream starts with its first audio frame.
-    LameEncoder(const WaveSource& source, const EncoderSettings& settings, bool infoTag);
+    LameEncoder(const SoundSource& source, const EncoderSettings& settings, bool infoTag);
 
     // What LAME changed of the settings; empty when nothing.
     std::string Warning(const EncoderSettings& settings) const;

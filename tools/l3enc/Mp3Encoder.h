@@ -1,24 +1,24 @@
 #pragma once
-// One encoder run on one LAME instance: a WAVE file to an MP3 file, a block at a time.
+// One encoder run on one LAME instance: a sound file to an MP3 file, a block at a time.
 
 #include "tools/l3enc/Encoding.h"
 #include "tools/l3enc/LameEncoder.h"
 #include "tools/l3enc/OutputFile.h"
-#include "tools/l3enc/WaveSource.h"
+#include "tools/l3enc/SoundSource.h"
 
 class Mp3Encoder : public Encoding {
 public:
     // Opens both files and sets LAME up; raises EncodeError. warnings receives what LAME changes
-    // of the settings.
+    // of the settings. The output starts with id3Tag.
     Mp3Encoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
-               std::vector<std::string>& warnings);
+               std::vector<std::string>& warnings, const std::vector<unsigned char>& id3Tag = {});
 
     bool Step() override;
     double progress() const override;
 
 private:
     void Finish();
-    WaveSource source_;
+    SoundSource source_;
     LameEncoder lame_;
     OutputFile output_;
     std::vector<float> samples_;

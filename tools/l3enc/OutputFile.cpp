@@ -18,7 +18,11 @@ AtomicFile OpenForReplacing(const std::string& path)
 
 } // namespace
 
-OutputFile::OutputFile(const std::string& path) : path_(path), file_(OpenForReplacing(path)) {}
+OutputFile::OutputFile(const std::string& path, const std::vector<unsigned char>& head)
+    : path_(path), file_(OpenForReplacing(path)), streamStart_(static_cast<long>(head.size()))
+{
+    Write(head.data(), head.size());
+}
 
 void OutputFile::RaiseWriteError(const std::system_error& error) const
 {
@@ -40,7 +44,7 @@ void OutputFile::Write(const unsigned char* bytes, size_t count)
 void OutputFile::WriteAt(long offset, const unsigned char* bytes, size_t count)
 {
     try {
-        file_.WriteAt(offset, bytes, count);
+        file_.WriteAt(streamStart_ + offset, bytes, count);
     } catch (const std::system_error& error) {
         RaiseWriteError(error);
     }

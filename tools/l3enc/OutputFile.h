@@ -6,17 +6,20 @@
 
 #include <string>
 #include <system_error>
+#include <vector>
 
 class OutputFile {
 public:
-    // Raises EncodeError when the file cannot be made there.
-    explicit OutputFile(const std::string& path);
+    // Raises EncodeError when the file cannot be made there. The file starts with head (the ID3
+    // tag); the stream follows it.
+    explicit OutputFile(const std::string& path, const std::vector<unsigned char>& head = {});
     // Leaves nothing unless committed.
     ~OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     void Write(const unsigned char* bytes, size_t count);
+    // At offset into the stream, the head not counted.
     void WriteAt(long offset, const unsigned char* bytes, size_t count);
     // Flushes to disk and puts the file in the output's place.
     void Commit();
@@ -25,4 +28,5 @@ private:
     [[noreturn]] void RaiseWriteError(const std::system_error& error) const;
     std::string path_;
     AtomicFile file_;
+    long streamStart_;
 };

@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-const std::string& CheckedOutput(const std::string& output, const WaveSource& input)
+const std::string& CheckedOutput(const std::string& output, const SoundSource& input)
 {
     struct stat status;
     // A path that names nothing yet (or that cannot be looked at) is the output file's to report.

@@ -14,10 +14,11 @@ constexpr std::chrono::milliseconds StepWait(50);
 } // namespace
 
 ParallelEncoder::ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
-                                 ChunkPlan plan, int64_t inputFrames, int frameSize, int delay)
+                                 ChunkPlan plan, int64_t inputFrames, int frameSize, int delay,
+                                 const std::vector<unsigned char>& id3Tag)
     : input_(input), settings_(settings), plan_(std::move(plan)), inputFrames_(inputFrames), frameSize_(frameSize),
       delay_(delay),
-      output_(output)
+      output_(output, id3Tag)
 {
     for (const Chunk& chunk : plan_.chunks)
         work_ += chunk.readTo - chunk.readFrom;

@@ -18,8 +18,10 @@
 class ParallelEncoder : public Encoding {
 public:
     // Raises EncodeError for the output; the input and the settings are checked by the caller.
+    // The output starts with id3Tag.
     ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
-                    ChunkPlan plan, int64_t inputFrames, int frameSize, int delay);
+                    ChunkPlan plan, int64_t inputFrames, int frameSize, int delay,
+                    const std::vector<unsigned char>& id3Tag);
     // Stops every thread at once; without a finished Step, no output is left.
     ~ParallelEncoder() override;
 

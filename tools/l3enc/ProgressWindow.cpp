@@ -1,6 +1,7 @@
 #include "tools/l3enc/ProgressWindow.h"
 
 #include "tools/common/ToolWindow.h"
+#include "tools/l3enc/BatchPosition.h"
 #include "tools/l3enc/CancelSignals.h"
 
 #include <QCloseEvent>
@@ -8,10 +9,11 @@
 #include <QVBoxLayout>
 
 ProgressWindow::ProgressWindow(Encoding& encoder, const QString& name)
-    : encoder_(encoder), name_(name), cancel_(QStringLiteral("Cancel"))
+    : encoder_(encoder), name_(QString::fromStdString(NameInBatch(name.toStdString()))),
+      cancel_(QStringLiteral("Cancel"))
 {
     ShowAsToolWindow(this);
-    setWindowTitle(QStringLiteral("l3enc - ") + name);
+    setWindowTitle(QStringLiteral("l3enc - ") + name_.text());
     bar_.setRange(0, 1000);
     bar_.setTextVisible(true);
     bar_.setFormat(QStringLiteral("%p %"));

@@ -1,6 +1,7 @@
 #pragma once
-// A small window with the file's name, a progress bar and Cancel, driving the encoder a chunk at
-// a time from the event loop so the window stays live.
+// A small window with the file's name (and, in a batch, which item it is: BatchPosition.h), a
+// progress bar and Cancel, driving the encoder a chunk at a time from the event loop so the
+// window stays live.
 
 #include "tools/l3enc/Encoding.h"
 

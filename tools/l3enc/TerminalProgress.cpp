@@ -1,15 +1,17 @@
 #include "tools/l3enc/TerminalProgress.h"
 
+#include "tools/l3enc/BatchPosition.h"
 #include "tools/l3enc/CancelSignals.h"
 
 #include <cstdio>
 
 bool RunOnTerminal(Encoding& encoder, const std::string& name)
 {
+    const std::string shownName = NameInBatch(name);
     int shown = -1;
     const auto show = [&](int percent) {
         if (percent != shown)
-            std::fprintf(stderr, "\r%s: %3d %%", name.c_str(), percent);
+            std::fprintf(stderr, "\r%s: %3d %%", shownName.c_str(), percent);
         shown = percent;
     };
     // Whatever follows the progress line starts a line of its own.

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the encoder with a progress line on standard error. False when cancelled.
+// Runs the encoder with a progress line on standard error, naming the file as NameInBatch does.
+// False when cancelled.
 
 #include "tools/l3enc/Encoding.h"
 

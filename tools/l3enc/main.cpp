@@ -1,4 +1,4 @@
-// l3enc.exe INPUT OUTPUT [FLAGS...]: encodes a WAVE file to an MP3 file. Shows its progress in a
+// l3enc.exe INPUT OUTPUT [FLAGS...]: encodes a sound file to an MP3 file. Shows its progress in a
 // small window where there is a display, on its terminal otherwise. Its exit status names the
 // reason a run failed (EncodeError.h), said also in one line on standard error.
 
@@ -101,8 +101,15 @@ int main(int argc, char** argv)
         return UnknownOption(argv[first]);
     if (argc - first < 2)
         return Say(UsageLine), static_cast<int>(ExitCode::Usage);
+    // Flags are read before the input is opened: a flag refused leaves no output and no window.
     std::vector<std::string> flagWarnings;
-    const EncoderSettings settings = ParseFlags({argv + first + 2, argv + argc}, flagWarnings);
+    EncoderSettings settings;
+    try {
+        settings = ParseFlags({argv + first + 2, argv + argc}, flagWarnings);
+    } catch (const EncodeError& error) {
+        Say(error.what());
+        return static_cast<int>(error.code());
+    }
     for (const std::string& warning : flagWarnings)
         Say("warning: " + warning);
     return Encode(argv[first], argv[first + 1], settings, argc, argv);

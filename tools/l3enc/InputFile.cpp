@@ -1,4 +1,4 @@
-#include "tools/l3enc/WaveSource.h"
+#include "tools/l3enc/InputFile.h"
 
 #include "tools/l3enc/CancelSignals.h"
 #include "tools/l3enc/EncodeError.h"
@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -61,10 +60,9 @@ int OpenWithoutWaiting(const std::string& path)
     }
 }
 
-// Only a regular file is read. The open never blocks (a FIFO's would wait for a writer, with no
-// window and no Cancel yet), and what was opened is checked on its descriptor, so nothing put
-// at the path in between is read instead.
-int OpenInput(const std::string& path, struct stat& status)
+} // namespace
+
+int OpenInputFile(const std::string& path, struct stat& status)
 {
     const int fd = OpenWithoutWaiting(path);
     if (fd < 0)
@@ -80,43 +78,4 @@ int OpenInput(const std::string& path, struct stat& status)
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
-}
-
-bool IsWave(int format)
-{
-    const int container = format & SF_FORMAT_TYPEMASK;
-    return container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_RF64;
-}
-
-} // namespace
-
-WaveSource::WaveSource(const std::string& path) : path_(path)
-{
-    struct stat status = {};
-    file_.reset(sf_open_fd(OpenInput(path, status), SFM_READ, &info_, SF_TRUE));
-    device_ = status.st_dev;
-    inode_ = status.st_ino;
-    if (!file_)
-        throw EncodeError(ExitCode::NotWave, "input is not a WAVE file: " + path + " (" + sf_strerror(nullptr) + ")");
-    if (!IsWave(info_.format))
-        throw EncodeError(ExitCode::NotWave, "input is not a WAVE file: " + path);
-    if (info_.channels > 2)
-        throw EncodeError(ExitCode::TooManyChannels, "input has " + std::to_string(info_.channels) +
-                                                         " channels, only mono and stereo can be encoded: " + path);
-}
-
-void WaveSource::Seek(int64_t frame)
-{
-    if (sf_seek(file_.get(), frame, SEEK_SET) != frame)
-        throw EncodeError(ExitCode::InputUnreadable,
-                          "input file cannot be read: " + path_ + " (" + sf_strerror(file_.get()) + ")");
-}
-
-int64_t WaveSource::Read(float* samples, int64_t count)
-{
-    const sf_count_t read = sf_readf_float(file_.get(), samples, count);
-    if (read < count && sf_error(file_.get()) != SF_ERR_NO_ERROR)
-        throw EncodeError(ExitCode::InputUnreadable,
-                          "input file cannot be read: " + path_ + " (" + sf_strerror(file_.get()) + ")");
-    return read;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A WAVE file read as interleaved float samples, whatever its sample format.
+// A sound file (WAVE, AIFF, FLAC, Ogg Vorbis or Opus) read as interleaved float samples, whatever
+// its sample format.
 
 #include <sndfile.h>
 
@@ -8,17 +9,22 @@
 #include <string>
 #include <sys/types.h>
 
-class WaveSource {
+class SoundSource {
 public:
     // Raises EncodeError for a missing or unreadable file, a path that is not a regular file (or
-    // a link to one), a file that is not WAVE, or one with more than two channels. Every open,
-    // each chunk's too, is checked the same way and never waits.
-    explicit WaveSource(const std::string& path);
+    // a link to one), a file that is no sound file it can read or one of another kind, or one
+    // with more than two channels. Every open, each chunk's too, is checked the same way and
+    // never waits.
+    explicit SoundSource(const std::string& path);
 
     const std::string& path() const { return path_; }
     int channels() const { return info_.channels; }
     int sampleRate() const { return info_.samplerate; }
     int64_t frames() const { return info_.frames; }
+    // libsndfile's container | sample format.
+    int format() const { return info_.format; }
+    // Whether a Seek lands on the very sample asked for, so chunks can start anywhere.
+    bool seeksExactly() const;
     // The file itself, whatever path or link named it.
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
