@@ -3,6 +3,7 @@
 // brings its files of those kinds, a list file loads as Load List loads it, and one message
 // names everything that was not taken and why.
 
+#include "app/Counted.h"
 #include "app/Settings.h"
 #include "app/Unit1.h"
 #include "platform/rtl/FileExists.h"
@@ -99,7 +100,7 @@ void TForm1::TakeFiles(const std::vector<std::string>& Paths)
     if (!NotAdded.empty())
         Application->ShowMessage(TListedMessage{
             "Not added:",
-            "Not added: " + std::to_string(NotAdded.size()) + " of " + std::to_string(Paths.size()) + " files.",
+            "Not added: " + Counted(NotAdded.size()) + " of " + Counted(Paths.size()) + " files.",
             NotAdded});
 }
 
