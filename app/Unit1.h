@@ -107,6 +107,10 @@ public:
     // The Options dialog has stored the tool folders.
     void ToolFoldersStored();
 
+    // The files named on the program's command line, once start-up has finished.
+    void OpenFiles(const std::vector<std::string>& Paths);
+    void ListBox1DropFiles(TObject* Sender, const std::vector<std::string>& Files);
+
 private:
     void CreateControls();
     void CreateDecorations();
@@ -127,6 +131,11 @@ private:
     void LeaveVanishedFolder();
     void SetFileFilter(const std::string& filter);
     bool HandListToPlayer();
+    void TakeFiles(const std::vector<std::string>& Paths);
+    std::string TakeFile(const std::string& Path, const std::string& Kinds);
+    int AddFolderFiles(const std::string& Folder, const std::string& Kinds);
+    void AddFile(const std::string& Path);
+    void LoadListFile(const std::string& FileName);
     void OpenInListFolder(TFileDialog* Dialog);
     // How one item's encoding went: why it was not encoded (empty when it was), and whether the
     // user cancelled it.

@@ -234,6 +234,10 @@ void TForm1::ConnectEvents()
     FileListBox1->OnClick = [this](TObject* Sender) { FileListBox1Click(Sender); };
     ListBox1->OnClick = [this](TObject* Sender) { ListBox1Click(Sender); };
     DirectoryListBox1->OnDblClick = [this](TObject* Sender) { DirectoryListBox1DblClick(Sender); };
+    ListBox1->OnDropFiles = [this](TObject* Sender, const std::vector<std::string>& Files) {
+        ListBox1DropFiles(Sender, Files);
+    };
+    FileListBox1->OnDropFiles = ListBox1->OnDropFiles;
 
     TabSet1->OnClick = [this](TObject* Sender) { TabSet1Click(Sender); };
 

@@ -90,7 +90,15 @@ void TForm1::LoadList1Click(TObject*)
     OpenInListFolder(OpenDialog1);
     if (!ChooseListToLoad(*OpenDialog1))
         return;
-    ListFileReader F(OpenDialog1->fileName());
+    LoadListFile(OpenDialog1->fileName());
+    LastListFolder = FolderOf(OpenDialog1->fileName());
+}
+
+// Appends the list file's items, as Load List does with the file chosen, and also with a list
+// file handed to the window from outside.
+void TForm1::LoadListFile(const std::string& FileName)
+{
+    ListFileReader F(FileName);
     ExistingFiles Files;
     size_t Entries = 0, NoFile = 0;
     while (!F.Eof()) {
@@ -100,7 +108,6 @@ void TForm1::LoadList1Click(TObject*)
         ListBox1->items().Add(Item);
     }
     F.Close();
-    LastListFolder = FolderOf(OpenDialog1->fileName());
     if (ListBox1->items().count() > 0) {
         TBitBtn* const ActionButtons[] = {play, playmid, encode};
         ActionButtons[TabSet1->tabIndex()]->setEnabled(true);

@@ -1,6 +1,7 @@
 #include "platform/vcl/ListBox.h"
 
 #include "platform/vcl/Accessibility.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/FocusMark.h"
 #include "platform/vcl/QtKeys.h"
 #include "platform/vcl/RowHeight.h"
@@ -8,7 +9,10 @@
 #include "platform/vcl/Widget.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QFile>
 #include <QListView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +22,22 @@
 
 namespace {
 
+bool HoldsLocalFile(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// A local file by its path, in the bytes the file system holds; any other URL as written.
+std::vector<std::string> DroppedPaths(const QMimeData& data)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls())
+        paths.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString()
+                                          : url.toString().toStdString());
+    return paths;
+}
+
 // The view behind a list box. A person's selection change, by one mouse gesture (press to
 // release) or one key press, is reported once the gesture is over; a press on an item counts
 // even when it leaves the selection as it was.
@@ -25,6 +45,8 @@ class ListView : public QListView {
 public:
     std::function<void()> onUserSelect;
     std::function<bool(const QKeyEvent&)> onKeyDown;
+    std::function<bool()> takesDrops;
+    std::function<void(const std::vector<std::string>&)> onDropFiles;
 
     void WatchSelection()
     {
@@ -71,6 +93,18 @@ protected:
         if (changed_)
             onUserSelect();
     }
+    // The drag's cursor shows a drop is taken only where it brings a file.
+    void dragEnterEvent(QDragEnterEvent* event) override { TakeOrRefuse(*event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { TakeOrRefuse(*event); }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (!TakeOrRefuse(*event))
+            return;
+        // The drag's source waits until the drop returns: what the drop brings is taken after,
+        // so that a message it shows does not hold the source up.
+        QMetaObject::invokeMethod(
+            this, [this, paths = DroppedPaths(*event->mimeData())] { onDropFiles(paths); }, Qt::QueuedConnection);
+    }
     void paintEvent(QPaintEvent* event) override
     {
         QListView::paintEvent(event);
@@ -79,6 +113,16 @@ protected:
     }
 
 private:
+    bool TakeOrRefuse(QDropEvent& event)
+    {
+        const bool taken = takesDrops() && HoldsLocalFile(*event.mimeData());
+        if (taken)
+            event.acceptProposedAction();
+        else
+            event.ignore();
+        return taken;
+    }
+
     // The view marks only a current item; a list that has none yet (empty, or refilled) would
     // show no sign of its focus, where the keys' first move lands on the first row.
     void MarkFirstRow()
@@ -164,6 +208,12 @@ TCustomListBox::TCustomListBox(TWinControl* parent)
     list->WatchSelection();
     list->onUserSelect = [this] { Fire(this, OnClick); };
     list->onKeyDown = [this](const QKeyEvent& event) { return FireKeyDown(this, OnKeyDown, event); };
+    list->takesDrops = [this] { return static_cast<bool>(OnDropFiles); };
+    list->onDropFiles = [this](const std::vector<std::string>& paths) {
+        Application->RunHandler([&] { OnDropFiles(this, paths); });
+    };
+    list->setAcceptDrops(true);
+    list->setDropIndicatorShown(false);
     QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this] { Fire(this, OnDblClick); });
 }
 

@@ -3,12 +3,20 @@
 // the focused item, -1 only while the list is empty. Items added or removed from code never
 // raise OnClick; a selection change by mouse or keyboard does. OnKeyDown sees a key pressed in
 // the list before the list moves or selects by it. A focused list marks its focused item, or
-// the first row while none is, with the focus rectangle.
+// the first row while none is, with the focus rectangle. While OnDropFiles is set the list
+// takes a drop of files (a URI list holding at least one local file), and the drag's cursor says
+// so; a drag with none is refused.
 
 #include "platform/vcl/Control.h"
 #include "platform/vcl/KeyEvent.h"
 #include "platform/vcl/ShiftState.h"
 #include "platform/vcl/Strings.h"
+
+#include <string>
+#include <vector>
+
+// The paths dropped, in the order of the drag; a URL that names no local file comes as written.
+using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<std::string>& Files)>;
 
 class TCustomListBox : public TControl {
 public:
@@ -32,6 +40,7 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
+    TDropFilesEvent OnDropFiles;
 
 protected:
     explicit TCustomListBox(TWinControl* parent);

@@ -1,5 +1,5 @@
 // The program's command line as a terminal user meets it: help and version on standard output,
-// anything else refused on standard error with status 2, and no window opened for either.
+// an unknown option refused on standard error with status 2, and no window opened for either.
 
 #include "tests/desktop/ProgramRun.h"
 
@@ -66,18 +66,22 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"Help",
                         {"--help"},
                         0,
-                        {"Usage: sonvale [OPTION]", "  --help     show this help and exit",
+                        {"Usage: sonvale [OPTION]... [FILE|LIST]...",
+                         "The window starts with each FILE in the list and each LIST (.m3u, .m3m, .m3e, .m3u8, .pls)",
+                         "  --help     show this help and exit",
                          "  --version  show the name and version and exit", "Exit status:",
                          "  2  the command line was wrong"},
                         {}},
         CommandLineCase{"Version", {"--version"}, 0, {std::string("sonvale ") + SonvaleVersion}, {}},
-        CommandLineCase{"HelpBeforeAnUnknownOption", {"--help", "--frobnicate"}, 0, {"Usage: sonvale [OPTION]"}, {}},
+        CommandLineCase{"HelpBeforeAnUnknownOption", {"--help", "--frobnicate"}, 0,
+                        {"Usage: sonvale [OPTION]... [FILE|LIST]..."}, {}},
+        CommandLineCase{"HelpAfterAFile", {"list.m3u", "--help"}, 0, {"Usage: sonvale [OPTION]... [FILE|LIST]..."}, {}},
         CommandLineCase{"UnknownOption", {"--frobnicate"}, 2, {}, {"sonvale: unknown option '--frobnicate'", Hint}},
         CommandLineCase{"UnknownShortOption", {"-h"}, 2, {}, {"sonvale: unknown option '-h'", Hint}},
         CommandLineCase{"UnknownOptionBeforeHelp", {"--versions", "--help"}, 2, {},
                         {"sonvale: unknown option '--versions'", Hint}},
-        // The window opens no file named on the command line: a list file is loaded from the menu.
-        CommandLineCase{"FileArgument", {"list.m3u"}, 2, {}, {"sonvale: unexpected argument 'list.m3u'", Hint}},
+        CommandLineCase{"UnknownOptionAfterAFile", {"a.mp3", "--frobnicate"}, 2, {},
+                        {"sonvale: unknown option '--frobnicate'", Hint}},
         CommandLineCase{"QtOption", {"-platform", "offscreen"}, 2, {}, {"sonvale: unknown option '-platform'", Hint}}),
     [](const testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 

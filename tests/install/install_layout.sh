@@ -19,7 +19,7 @@ done
 [ "$(ls "$prefix/libexec/sonvale")" = "$(printf 'l3enc.exe\nwinplay3.exe')" ] ||
     fail "the tools' folder holds more than the tools: $(ls "$prefix/libexec/sonvale")"
 entry="$prefix/share/applications/$id.desktop"
-grep -qx 'Exec=sonvale' "$entry" || fail "the desktop entry does not start sonvale"
+grep -qx 'Exec=sonvale %F' "$entry" || fail "the desktop entry does not start sonvale with its files"
 grep -qx "Icon=$id" "$entry" || fail "the desktop entry names no icon"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no icon installed"
 for size in 48 128 256; do
