@@ -53,19 +53,46 @@ void TControl::setFont(const TFont& font)
     if (fixedCaptions_)
         qtFont.setStyleStrategy(QFont::NoFontMerging);
     widget()->setFont(qtFont);
-    QPalette palette = widget()->palette();
-    // Only the enabled look takes the colour: a disabled control still draws its text greyed.
-    for (auto group : {QPalette::Active, QPalette::Inactive})
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(group, role, ToQColor(font.color));
-    widget()->setPalette(palette);
+    fontColor_ = font.color;
+    hasFontColor_ = true;
+    ApplyColors();
 }
 
 void TControl::setColor(const TColor& color)
 {
-    QPalette palette = widget()->palette();
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, ToQColor(color));
-    widget()->setPalette(palette);
+    color_ = color;
+    hasColor_ = true;
     widget()->setAutoFillBackground(true);
+    ApplyColors();
+}
+
+TColor TControl::fontColor() const
+{
+    for (const TComponent* component = this; component; component = component->owner()) {
+        const auto* control = dynamic_cast<const TControl*>(component);
+        if (control && control->hasFontColor_)
+            return control->fontColor_;
+    }
+    return clWindowText;
+}
+
+// A control without a colour of its own shows the desktop's background and text as they are.
+void TControl::ApplyColors()
+{
+    if (!hasColor_)
+        return;
+    const TColor text = TextColorOn(color_, fontColor());
+    QPalette palette = widget()->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor background = ToQColor(color_, palette, group);
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(group, role, background);
+        // Only the enabled look takes the text colour: a disabled control still draws its text greyed.
+        if (group == QPalette::Disabled)
+            continue;
+        const QColor shown = ToQColor(text, palette, group);
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(group, role, shown);
+    }
+    widget()->setPalette(palette);
 }
