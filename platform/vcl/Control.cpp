@@ -3,7 +3,44 @@
 #include "platform/vcl/QtGraphics.h"
 #include "platform/vcl/Widget.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPalette>
+
+#include <functional>
+
+namespace {
+
+// Applies a control's colours again when the desktop's palette changes, once the new palette has
+// reached the widget from its parents; its own change of palette it leaves alone.
+class DesktopPaletteWatch : public QObject {
+public:
+    DesktopPaletteWatch(QWidget* widget, std::function<void()> apply) : QObject(widget), apply_(std::move(apply))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange && !applying_)
+            QMetaObject::invokeMethod(this, [this] { Apply(); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Apply()
+    {
+        applying_ = true;
+        apply_();
+        applying_ = false;
+    }
+
+    std::function<void()> apply_;
+    bool applying_ = false;
+};
+
+} // namespace
 
 TControl::TControl(TWinControl* parent, WidgetRef widget)
     : TComponent(parent), widget_(std::make_unique<WidgetRef>(widget))
@@ -60,6 +97,8 @@ void TControl::setFont(const TFont& font)
 
 void TControl::setColor(const TColor& color)
 {
+    if (color.isSystem() && !(hasColor_ && color_.isSystem()))
+        new DesktopPaletteWatch(widget(), [this] { ApplyColors(); });
     color_ = color;
     hasColor_ = true;
     widget()->setAutoFillBackground(true);
@@ -82,15 +121,17 @@ void TControl::ApplyColors()
     if (!hasColor_)
         return;
     const TColor text = TextColorOn(color_, fontColor());
+    QWidget* parent = widget()->parentWidget();
+    const QPalette desktop = parent ? parent->palette() : QApplication::palette(widget());
     QPalette palette = widget()->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        const QColor background = ToQColor(color_, palette, group);
+        const QColor background = ToQColor(color_, desktop, group);
         for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
             palette.setColor(group, role, background);
         // Only the enabled look takes the text colour: a disabled control still draws its text greyed.
         if (group == QPalette::Disabled)
             continue;
-        const QColor shown = ToQColor(text, palette, group);
+        const QColor shown = ToQColor(text, desktop, group);
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(group, role, shown);
     }

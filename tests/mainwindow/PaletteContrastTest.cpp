@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -53,21 +54,32 @@ struct TextArea {
     QString text;
 };
 
-// How far the text stands out: its strongest ink, against the colour that most of the area has.
-double TextContrast(const TextArea& text)
+QMap<QRgb, int> ColourCounts(const QImage& image)
 {
-    const QImage image = text.widget->grab(text.area).toImage();
     QMap<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ++counts[image.pixel(x, y)];
-    QRgb background = 0;
+    return counts;
+}
+
+QRgb MostCommon(const QMap<QRgb, int>& counts)
+{
+    QRgb common = 0;
     for (auto count = counts.begin(); count != counts.end(); ++count)
-        if (count.value() > counts.value(background))
-            background = count.key();
+        if (count.value() > counts.value(common))
+            common = count.key();
+    return common;
+}
+
+// How far the text stands out: its strongest ink, against the colour that most of the area has.
+double TextContrast(const TextArea& text)
+{
+    const QMap<QRgb, int> counts = ColourCounts(text.widget->grab(text.area).toImage());
+    const QColor background(MostCommon(counts));
     double strongest = 1;
     for (auto count = counts.begin(); count != counts.end(); ++count)
-        strongest = std::max(strongest, ContrastRatio(QColor(count.key()), QColor(background)));
+        strongest = std::max(strongest, ContrastRatio(QColor(count.key()), background));
     return strongest;
 }
 
@@ -141,12 +153,9 @@ private:
     QPalette defaultPalette_ = QApplication::palette();
 };
 
-TEST_P(PaletteContrastTest, TheMainWindowInEachMode)
+// The main window in each mode, its buttons enabled as a filled list has them.
+void ExpectTheMainWindowReadable(const std::string& where)
 {
-    Form1->Show();
-    Form1->ListBox1->items().Add(start.path() + "/a.mp3");
-    ASSERT_TRUE(Eventually([] { return Form1->Banner1->scrollOffset() > Form1->Banner1->width(); },
-                           std::chrono::seconds(5), "the banner's text in view"));
     for (int mode : {0, 1, 2}) {
         Form1->TabSet1->ClickTab(mode);
         for (TControl* button : {Form1->BitBtn1, Form1->play, Form1->playmid, Form1->encode, Form1->BitBtn3})
@@ -154,8 +163,41 @@ TEST_P(PaletteContrastTest, TheMainWindowInEachMode)
         std::vector<TextArea> areas = TextAreasOf(Form1->widget());
         for (TControl* decoration : {(TControl*)Form1->Banner1, (TControl*)Form1->LabelEffect1})
             areas.push_back({decoration->widget(), decoration->widget()->rect(), "decoration"});
-        ExpectReadable(areas, "mode " + std::to_string(mode));
+        ExpectReadable(areas, where + ", mode " + std::to_string(mode));
     }
+}
+
+void ShowTheMainWindowWithAList(const std::string& item)
+{
+    Form1->Show();
+    Form1->ListBox1->items().Add(item);
+    ASSERT_TRUE(Eventually([] { return Form1->Banner1->scrollOffset() > Form1->Banner1->width(); },
+                           std::chrono::seconds(5), "the banner's text in view"));
+}
+
+TEST_P(PaletteContrastTest, TheMainWindowInEachMode)
+{
+    ShowTheMainWindowWithAList(start.path() + "/a.mp3");
+    ExpectTheMainWindowReadable("main window");
+}
+
+// The desktop may change its palette while the program runs, to any other.
+TEST_P(PaletteContrastTest, ThePaletteChangedWhileTheWindowsAreOpen)
+{
+    ShowTheMainWindowWithAList(start.path() + "/a.mp3");
+    Form3->Show();
+    const auto named = [](const PaletteCase& c) { return std::string(c.name) == GetParam().name; };
+    const size_t next = static_cast<size_t>(std::find_if(std::begin(PaletteCases), std::end(PaletteCases), named) -
+                                            std::begin(PaletteCases) + 1) % std::size(PaletteCases);
+    const QPalette changed = PaletteCases[next].palette();
+    QApplication::setPalette(changed);
+    Form1->TabSet1->ClickTab(0);
+    const auto toolFolderFace = [] { return QColor(MostCommon(ColourCounts(Form1->Edit1->widget()->grab().toImage()))); };
+    EXPECT_TRUE(Eventually([&] { return toolFolderFace() == changed.color(QPalette::Button); }, std::chrono::seconds(5),
+                           "the tool folder's field on the new button face"))
+        << toolFolderFace().name().toStdString();
+    ExpectTheMainWindowReadable(std::string("main window, changed to ") + PaletteCases[next].name);
+    ExpectReadable(TextAreasOf(Form3->widget()), std::string("Options, changed to ") + PaletteCases[next].name);
 }
 
 TEST_P(PaletteContrastTest, TheDialogs)
