@@ -33,18 +33,19 @@ QPalette PaletteOf(QColor window, QColor base, QColor text, QColor highlight)
     return palette;
 }
 
+// A palette made from the one the program meets by default.
 struct PaletteCase {
     const char* name;
-    std::function<QPalette()> palette;
+    std::function<QPalette(const QPalette& byDefault)> palette;
 };
 
 void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.name; }
 
 const PaletteCase PaletteCases[] = {
-    {"Light", [] { return QApplication::palette(); }},
-    {"Dark", [] { return PaletteOf(QColor(0x2d, 0x2d, 0x2d), QColor(0x1e, 0x1e, 0x1e), QColor(0xe6, 0xe6, 0xe6),
+    {"Light", [](const QPalette& byDefault) { return byDefault; }},
+    {"Dark", [](const QPalette&) { return PaletteOf(QColor(0x2d, 0x2d, 0x2d), QColor(0x1e, 0x1e, 0x1e), QColor(0xe6, 0xe6, 0xe6),
                                    QColor(0x5d, 0x9c, 0xec)); }},
-    {"HighContrast", [] { return PaletteOf(Qt::black, Qt::black, Qt::white, Qt::yellow); }},
+    {"HighContrast", [](const QPalette&) { return PaletteOf(Qt::black, Qt::black, Qt::white, Qt::yellow); }},
 };
 
 // A part of a widget where it draws text, and what the text is, to name it.
@@ -138,7 +139,7 @@ protected:
     void SetUp() override
     {
         SonvaleTest::SetUp();
-        QApplication::setPalette(GetParam().palette());
+        QApplication::setPalette(GetParam().palette(defaultPalette_));
         for (const char* name : {"a.mp3", "b.mp3", "c.mid"})
             std::ofstream(start.path() + "/" + name) << "x";
         Start();
@@ -149,8 +150,7 @@ protected:
         QApplication::setPalette(defaultPalette_);
     }
 
-private:
-    QPalette defaultPalette_ = QApplication::palette();
+    const QPalette defaultPalette_ = QApplication::palette();
 };
 
 // The main window in each mode, its buttons enabled as a filled list has them.
@@ -189,7 +189,7 @@ TEST_P(PaletteContrastTest, ThePaletteChangedWhileTheWindowsAreOpen)
     const auto named = [](const PaletteCase& c) { return std::string(c.name) == GetParam().name; };
     const size_t next = static_cast<size_t>(std::find_if(std::begin(PaletteCases), std::end(PaletteCases), named) -
                                             std::begin(PaletteCases) + 1) % std::size(PaletteCases);
-    const QPalette changed = PaletteCases[next].palette();
+    const QPalette changed = PaletteCases[next].palette(defaultPalette_);
     QApplication::setPalette(changed);
     Form1->TabSet1->ClickTab(0);
     const auto toolFolderFace = [] { return QColor(MostCommon(ColourCounts(Form1->Edit1->widget()->grab().toImage()))); };
