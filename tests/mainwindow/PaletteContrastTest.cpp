@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -106,6 +108,9 @@ std::vector<TextArea> TextAreasOf(QWidget* window)
             areas.push_back({label, label->rect(), label->text()});
         else if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty())
             areas.push_back({edit, edit->rect().adjusted(3, 3, -3, -3), edit->text()});
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget); lines && !lines->document()->isEmpty())
+            areas.push_back({lines->viewport(), QRect(0, 0, lines->viewport()->width(), lines->fontMetrics().height() + 4),
+                             lines->document()->firstBlock().text()});
         else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             const QRect inside = button->rect().adjusted(4, 4, -4, -4);
             // A bitmap button's picture lies to the right of its caption.
@@ -206,7 +211,13 @@ TEST_P(PaletteContrastTest, TheDialogs)
     ExpectReadable(TextAreasOf(Form3->widget()), "Options");
     AboutBox->Show();
     ExpectReadable(TextAreasOf(AboutBox->widget()), "About");
+}
 
+// Shows the message as the program does and measures the box it opens, over the main window.
+void ExpectTheMessageBoxReadable(const std::function<void()>& show, const std::string& where)
+{
+    Form1->Show();
+    QApplication::setActiveWindow(Form1->widget());
     Application->recordMessageBoxes(false);
     bool seen = false;
     QTimer watch;
@@ -215,13 +226,21 @@ TEST_P(PaletteContrastTest, TheDialogs)
         if (!box || !box->isVisible())
             return;
         watch.stop();
-        ExpectReadable(TextAreasOf(box), "message box");
+        ExpectReadable(TextAreasOf(box), where);
         seen = true;
         box->close();
     });
     watch.start(10);
-    Application->ShowMessage("A message for the user");
-    EXPECT_TRUE(seen);
+    show();
+    EXPECT_TRUE(seen) << where;
+}
+
+TEST_P(PaletteContrastTest, TheMessageBoxes)
+{
+    ExpectTheMessageBoxReadable([] { Application->ShowMessage("A message for the user"); }, "message box");
+    const std::vector<std::string> lines(20, "/home/user/Music/a file that was not found.wav");
+    ExpectTheMessageBoxReadable([&] { Application->ShowMessage(TListedMessage{"", "20 files were not found.", lines}); },
+                                "message box with a list");
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, PaletteContrastTest, testing::ValuesIn(PaletteCases),
