@@ -149,7 +149,7 @@ void TForm1::CreateModeTabs()
     TabSet1->setTabs({"MP3 PLAY Mode", "Multi-Media PLAY Mode", "MP3 ENCODE Mode"});
     TabSet1->setTabIndex(0);
     TabSet1->setUnselectedColor(clTeal);
-    TabSet1->setFont({"Times New Roman", 11, fsBold, clBlack});
+    TabSet1->setFont({"Times New Roman", 11, fsBold, clWindowText});
 
     Edit2 = Place(new TEdit(this), 316, 8, 23, 23);
     Edit2->setText("0");

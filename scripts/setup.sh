@@ -12,7 +12,7 @@ PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config qt6-base-dev
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont
   libmp3lame-dev libsndfile1-dev libtag1-dev lame ffmpeg
   libfontconfig-dev gstreamer1.0-tools libxcb1-dev libxcb-damage0-dev dbus-daemon dbus-bin
-  xvfb xauth x11-utils xdotool imagemagick fonts-liberation fonts-comic-neue
+  xvfb xauth x11-utils xdotool imagemagick fonts-liberation fonts-comic-neue fonts-noto-core fonts-noto-cjk
   gstreamer1.0-x mpg123 mp3val groff man-db scdoc appstream desktop-file-utils librsvg2-bin
   at-spi2-core libatspi2.0-dev"
 

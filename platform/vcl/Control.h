@@ -29,6 +29,8 @@ public:
     bool enabled() const;
     void setEnabled(bool enabled);
 
+    // A control's colours go in pairs (TextColorOn): its text takes the font's colour only on a
+    // background the control fixes; on the desktop's background it takes the desktop's text colour.
     void setFont(const TFont& font);
     void setColor(const TColor& color);
 
@@ -41,6 +43,8 @@ protected:
     // The control shows only captions of the layout, which its own font holds whole: its font
     // is used without a search for fallback faces.
     void setFixedCaptions() { fixedCaptions_ = true; }
+    // The font's colour: the control's own, else that of the control it lies on.
+    TColor fontColor() const;
     // Takes the widget and places it in the parent's client area; the parent owns the control.
     TControl(TWinControl* parent, WidgetRef widget);
     // A window: a top-level widget owned by the given component.
@@ -48,9 +52,15 @@ protected:
     TControl(TComponent* owner, WidgetRef window, Window);
 
 private:
+    void ApplyColors();
+
     std::unique_ptr<WidgetRef> widget_;
     bool visible_ = true;
     bool fixedCaptions_ = false;
+    bool hasFontColor_ = false;
+    bool hasColor_ = false;
+    TColor fontColor_;
+    TColor color_;
 };
 
 // A control that holds other controls.

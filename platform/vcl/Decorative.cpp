@@ -180,6 +180,10 @@ private:
     int stepsOnGrid_ = 0;
 };
 
+// The decorations draw in the colours of their design, which read well on the light face they
+// were designed on: they keep that face under any palette, a dark one too.
+constexpr TColor DesignFace{239, 239, 239};
+
 BannerView* BannerOf(const TBanner* banner) { return static_cast<BannerView*>(banner->widget()); }
 
 class EffectView : public TextView {
@@ -206,7 +210,11 @@ EffectView* EffectOf(const TLabelEffect* label) { return static_cast<EffectView*
 
 } // namespace
 
-TBanner::TBanner(TWinControl* parent) : TControl(parent, new BannerView) { setFixedCaptions(); }
+TBanner::TBanner(TWinControl* parent) : TControl(parent, new BannerView)
+{
+    setFixedCaptions();
+    setColor(DesignFace);
+}
 
 std::string TBanner::text() const { return BannerOf(this)->text().toStdString(); }
 void TBanner::setText(const std::string& text) { BannerOf(this)->setText(QString::fromStdString(text)); }
@@ -214,7 +222,11 @@ void TBanner::setScrollPixels(int pixels) { BannerOf(this)->pixels = pixels; }
 void TBanner::setScrollInterval(int milliseconds) { BannerOf(this)->setInterval(milliseconds); }
 int TBanner::scrollOffset() const { return BannerOf(this)->offset; }
 
-TLabelEffect::TLabelEffect(TWinControl* parent) : TControl(parent, new EffectView) { setFixedCaptions(); }
+TLabelEffect::TLabelEffect(TWinControl* parent) : TControl(parent, new EffectView)
+{
+    setFixedCaptions();
+    setColor(DesignFace);
+}
 
 std::string TLabelEffect::caption() const { return EffectOf(this)->text().toStdString(); }
 void TLabelEffect::setCaption(const std::string& caption) { EffectOf(this)->setText(QString::fromStdString(caption)); }

@@ -30,9 +30,9 @@ protected:
 
 auto TLabel::label() const { return static_cast<QLabel*>(widget()); }
 
+// A label's caption may name a file in any script, so its font takes what it lacks from others.
 TLabel::TLabel(TWinControl* parent) : TControl(parent, new Label)
 {
-    setFixedCaptions();
     label()->setTextFormat(Qt::PlainText);
     static_cast<Label*>(label())->onFontChange = [this] {
         if (autoSize_)

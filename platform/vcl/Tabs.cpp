@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 // Tabs hang from the top edge as trapezoids; the selected one is drawn in front, joined to the
@@ -16,7 +18,9 @@ namespace {
 class TabRow : public QTabBar {
 public:
     static constexpr int slant = 6;
-    QColor unselectedColor = ToQColor(clBtnFace);
+    TColor unselectedColor = clBtnFace;
+    // The text on an unselected tab, in pair with the tab's colour.
+    std::function<TColor()> unselectedTextColor;
 
 protected:
     // Only a click, or the window's keys that stand for one, changes the tab: the row takes no
@@ -56,12 +60,16 @@ private:
         const QPoint bottomRight(area.right() - half, area.bottom());
 
         painter.setPen(Qt::NoPen);
-        painter.setBrush(selected ? palette().window() : QBrush(unselectedColor));
+        painter.setBrush(selected ? palette().window() : QBrush(ToQColor(unselectedColor, palette())));
         painter.drawPolygon(QPolygon({topLeft, topRight, bottomRight, bottomLeft}));
         painter.setPen(palette().color(QPalette::Shadow));
         painter.drawPolyline(QPolygon({topLeft, bottomLeft, bottomRight, topRight}));
 
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+        if (selected || !isEnabled())
+            painter.setPen(palette().color(group, QPalette::WindowText));
+        else
+            painter.setPen(ToQColor(unselectedTextColor(), palette()));
         painter.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic, tabText(index));
     }
 };
@@ -76,6 +84,9 @@ TTabSet::TTabSet(TWinControl* parent) : TControl(parent, new TabRow)
     bar()->setDrawBase(false);
     bar()->setExpanding(false);
     bar()->setFocusPolicy(Qt::NoFocus);
+    static_cast<TabRow*>(bar())->unselectedTextColor = [this] {
+        return TextColorOn(static_cast<TabRow*>(bar())->unselectedColor, fontColor());
+    };
     QObject::connect(bar(), &QTabBar::currentChanged, bar(), [this] {
         if (!changingFromCode_)
             Fire(this, OnClick);
@@ -111,7 +122,7 @@ void TTabSet::setTabIndex(int index)
 
 void TTabSet::setUnselectedColor(const TColor& color)
 {
-    static_cast<TabRow*>(bar())->unselectedColor = ToQColor(color);
+    static_cast<TabRow*>(bar())->unselectedColor = color;
     bar()->update();
 }
 
