@@ -14,8 +14,6 @@
 
 namespace {
 
-const std::string ToolsFolder = std::filesystem::canonical(SONVALE_TOOLS_DIR).string();
-
 class WalkThroughTest : public SonvaleTest {
 protected:
     void SetUp() override
@@ -27,12 +25,16 @@ protected:
         setenv("SONVALE_PLAYER_QUIT_AT_END", "1", 1);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        // The build's tools, in a folder of the test's own: PLAY writes its list beside the
+        // player, where no other test running at the same time reads or removes it.
+        for (const char* tool : {"winplay3.exe", "l3enc.exe"})
+            std::filesystem::create_symlink(std::filesystem::canonical(SONVALE_TOOLS_DIR) / tool, tools / tool);
+        ToolsFolder = Real(tools);
     }
 
     void TearDown() override
     {
         SonvaleTest::TearDown();
-        std::filesystem::remove(ToolsFolder + "/list.m3u");
         unsetenv("SONVALE_AUDIO_SINK");
         unsetenv("SONVALE_PLAYER_QUIT_AT_END");
     }
@@ -81,6 +83,8 @@ protected:
     TempDir sounds;
     TempDir encoded;
     TempDir logs;
+    TempDir tools;
+    std::string ToolsFolder;
 };
 
 // Standard output sent to a file for as long as the object lives, so that a program started
