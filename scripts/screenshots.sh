@@ -157,7 +157,7 @@ shoot "$main" multimedia.png
 click "$main" 335 299
 add_all_files
 click "$main" 330 166
-shoot "$(window_of "l3enc - Birdsong.wav")" encoder.png
+shoot "$(window_of "l3enc - Birdsong.wav \\(1 of 2\\)")" encoder.png
 main=$(window_of "Olven Sonvale v1.2" 600)
 if [ ! -s "$samples/Birdson.mp3" ] || [ ! -s "$samples/Chime.mp3" ]; then
     echo "Encode did not make both MP3 files" >&2
