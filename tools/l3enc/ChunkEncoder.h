@@ -11,6 +11,7 @@
 #include "tools/l3enc/EncoderSettings.h"
 #include "tools/l3enc/FrameSplitter.h"
 #include "tools/l3enc/LameEncoder.h"
+#include "tools/l3enc/ResampledStream.h"
 #include "tools/l3enc/SoundSource.h"
 
 #include <atomic>
@@ -32,8 +33,9 @@ struct Chunk {
 // A chunk's LAME instance, which goes on past the chunk through the rest of the input.
 class ChunkEncoder {
 public:
-    // Raises EncodeError.
-    ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk);
+    // Raises EncodeError. With a resampled stream, the chunk is of its frames, read from it.
+    ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+                 std::shared_ptr<ResampledStream> resampled);
 
     // Reads the chunk's input, to its readTo; false when stop came first. Adds the frames read
     // to read.
@@ -47,9 +49,12 @@ public:
 
 private:
     void EncodeBlock(int64_t frames);
+    int64_t ReadBlock(int64_t frames);
     void Flush();
 
     SoundSource source_;
+    std::shared_ptr<ResampledStream> resampled_;
+    int64_t end_; // the frames of what it reads
     LameEncoder lame_;
     FrameSplitter splitter_;
     std::vector<float> samples_;
@@ -72,4 +77,5 @@ struct EncodedChunk {
 // Raises EncodeError, and std::logic_error when the chunk's stream is shorter than its range.
 // Ends early, with nothing, when stop is set; adds the frames read to read.
 std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+                                        const std::shared_ptr<ResampledStream>& resampled,
                                         const std::atomic<bool>& stop, std::atomic<int64_t>& read);
