@@ -1,5 +1,6 @@
 #pragma once
-// One chunk of a file, encoded on its own LAME instance through its own handle on the input.
+// One chunk of a file, encoded on its own LAME instance through its own handle on the input, or
+// on the input resampled whole, which all chunks share.
 // Its range starts and ends at frame boundaries. The encoder starts a few frames before the
 // range (the pre-roll), so the transform's overlap and the psychoacoustic model reach the state
 // a continuous run has there; those frames are dropped. It goes on a few frames past the range
