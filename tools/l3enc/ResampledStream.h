@@ -1,19 +1,21 @@
 #pragma once
-// The input resampled whole to the rate LAME encodes at, on a thread of its own that runs ahead of
+// The input resampled whole to the rate LAME encodes at, on threads of their own that run ahead of
 // the chunks' encoders. LAME's own resampler has a filter state and a rate ratio that do not cut
 // at frame boundaries; resampled first, the stream can be cut on the output rate's frame grid and
 // its chunks joined sample-exact. The samples go to an unnamed file beside the output, removed
-// with it, so memory stays small whatever the input's length.
+// with it, so memory stays small whatever the input's length. Each channel is resampled on a
+// thread of its own, as the resampler would one after the other, into a part of the file of its
+// own: the resampler alone is otherwise what the last chunks wait for.
 
 #include "tools/l3enc/SoundSource.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The frames at outRate that frames at inRate resample to: the nearest whole number.
 int64_t ResampledFrames(int64_t frames, int inRate, int outRate);
@@ -28,7 +30,6 @@ public:
     ResampledStream(const ResampledStream&) = delete;
     ResampledStream& operator=(const ResampledStream&) = delete;
 
-    int channels() const { return channels_; }
     int sampleRate() const { return rate_; }
     int64_t frames() const { return frames_; }
     // Reads up to count interleaved frames from frame at, once the resampler has made them; 0 at
@@ -38,21 +39,23 @@ public:
     void Stop();
 
 private:
-    void Resample();
-    void Append(const float* samples, int64_t count);
+    void Resample(int channel);
+    bool Append(int channel, const float* samples, int64_t count);
+    int64_t Made() const;
 
-    SoundSource source_;
+    std::string input_;
     std::string output_;
+    int inputRate_;
     int channels_;
     int rate_;
     int64_t frames_;
     int fd_ = -1;
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable made_;
-    int64_t written_ = 0; // frames in the file
-    bool ended_ = false;
+    std::vector<int64_t> written_; // each channel's frames in the file
+    int ended_ = 0;                // channels finished
     std::exception_ptr failure_;
-    std::atomic<bool> stop_ = false;
-    std::thread thread_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
 };
