@@ -3,7 +3,7 @@
 # command line (the floor: the same file, the same settings, 128 kbit/s high quality, each
 # showing its progress on standard error), interleaved, medians of RUNS runs; on a 60-second
 # and a 10-minute stereo file, with a scaling table for 1, 2, 4, 8 and every thread; a 3-second
-# file against lame; and the resident memory on all threads and on a one-hour 24-bit 96 kHz
+# file and a 60-second 24-bit 96 kHz one (which both encoders resample) against lame; and the resident memory on all threads and on a one-hour 24-bit 96 kHz
 # stereo file (HOUR=0 leaves that out: the file takes 2 GB); and a batch of 20 sixty-second
 # files, one encoder run after another, against lame on every processor under xargs.
 set -eu
@@ -65,10 +65,12 @@ bench_file() {
 make_wave 3 44100 S16LE "$work/3s.wav"
 make_wave 60 44100 S16LE "$work/60s.wav"
 make_wave 600 44100 S16LE "$work/600s.wav"
+make_wave 60 96000 S24LE "$work/96k.wav"
 
 bench_file "3 s stereo" "$work/3s.wav" "$RUNS" 1 "$ALL"
 bench_file "60 s stereo" "$work/60s.wav" "$RUNS" 1 2 4 8 "$ALL"
 bench_file "10 min stereo" "$work/600s.wav" "$LONG_RUNS" 1 2 4 8 "$ALL"
+bench_file "60 s 24-bit 96 kHz stereo" "$work/96k.wav" "$RUNS" 1 "$ALL"
 /usr/bin/time -f "%M" -o "$work/rss" "$L3ENC" "$work/600s.wav" "$work/ours.mp3" -br 128000 -hq 2>/dev/null
 echo "10 min stereo on $ALL threads: l3enc.exe resident memory $(($(cat "$work/rss") / 1024)) MB"
 
@@ -89,7 +91,7 @@ echo "20 x 60 s stereo, $LONG_RUNS runs: xargs -P $(nproc) lame $floor ms (the f
 rm -rf "$work/batch"
 
 if [ "$HOUR" = 1 ]; then
-    rm -f "$work/3s.wav" "$work/60s.wav" "$work/600s.wav"
+    rm -f "$work/3s.wav" "$work/60s.wav" "$work/600s.wav" "$work/96k.wav"
     make_wave 3600 96000 S24LE "$work/hour.wav"
     /usr/bin/time -f "%M" -o "$work/rss" "$L3ENC" "$work/hour.wav" "$work/ours.mp3" -br 128000 -hq 2>/dev/null
     echo "1 hour 24-bit 96 kHz stereo: l3enc.exe resident memory $(($(cat "$work/rss") / 1024)) MB (aim: under 150 MB)"

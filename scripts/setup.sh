@@ -10,7 +10,7 @@ PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config qt6-base-dev
   libgtest-dev libbenchmark-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont
-  libmp3lame-dev libsndfile1-dev libtag1-dev lame ffmpeg
+  libmp3lame-dev libsndfile1-dev libtag1-dev libsoxr-dev lame ffmpeg
   libfontconfig-dev gstreamer1.0-tools libxcb1-dev libxcb-damage0-dev dbus-daemon dbus-bin
   xvfb xauth x11-utils xdotool imagemagick fonts-liberation fonts-comic-neue fonts-noto-core fonts-noto-cjk
   gstreamer1.0-x mpg123 mp3val groff man-db scdoc appstream desktop-file-utils librsvg2-bin

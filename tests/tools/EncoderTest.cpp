@@ -197,10 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                         const rlimit limit{4096, 4096};
                         setrlimit(RLIMIT_FSIZE, &limit);
                     }},
-        // LAME takes a 1 Hz input at its settings and then fails to encode it.
+        // LAME takes a 1 Hz input at its settings and then fails to resample it, on the one
+        // thread where it resamples by itself.
         FailureCase{"LameFails",
                     [](const TempDir& f) { WriteTone(f / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1, 20, 0.1}); },
-                    {"in.wav", "out.mp3", "-br", "64000"}, "the encoder failed (LAME error ", 10},
+                    {"in.wav", "out.mp3", "-br", "64000", "-mt", "1"}, "the encoder failed (LAME error ", 10},
         FailureCase{"OutputIsAFolder", [](const TempDir& f) { WriteWave(f), f.MakeDir("folder.mp3"); },
                     {"in.wav", "folder.mp3"}, "output is not a regular file, not replaced: ", 11},
         FailureCase{"OutputIsTheInput", WriteWave, {"in.wav", "in.wav"}, "output is the input, not overwritten: ", 12}),

@@ -132,7 +132,8 @@ TEST_P(ParallelStream, IsValidAndDecodesGaplessToTheInputsSamples)
     ASSERT_EQ(Encode(folder / "in.wav", folder / "out.mp3", stream.flags), 0);
 
     const long outputRate = stream.outputRate ? stream.outputRate : stream.sampleRate;
-    const long samples = stream.frames * outputRate / stream.sampleRate;
+    // A resampled input's length at the new rate is rounded to the nearest sample.
+    const long samples = std::lround(static_cast<double>(stream.frames) * outputRate / stream.sampleRate);
     const Mp3Report report = CheckMp3(folder / "out.mp3");
     EXPECT_EQ(report.faults, std::vector<std::string>{});
     EXPECT_EQ(report.sampleRate, outputRate);
@@ -172,6 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"Rate32000", 2, 32000, 6 * 32000, {"-br", "128000", "-mt", "3"}},
                     StreamCase{"Rate48000", 2, 48000, 6 * 48000, {"-br", "192000", "-hq", "-mt", "3"}},
                     StreamCase{"Rate96000Resampled", 2, 96000, 6 * 96000, {"-br", "128000", "-mt", "3"}, 48000},
+                    StreamCase{"Rate88200ResampledRoundedUp", 2, 88200, 6 * 88200 + 1, {"-br", "128000", "-mt", "3"}, 48000},
+                    StreamCase{"Rate44100MonoLoweredFor48kbits", 1, 44100, 6 * 44100 + 1, {"-br", "48000", "-mt", "3"}, 32000},
+                    StreamCase{"Rate44100StereoLoweredFor80kbits", 2, 44100, 6 * 44100 + 3, {"-br", "80000", "-mt", "3"}, 32000},
+                    StreamCase{"VariableRate96000Resampled", 2, 96000, 6 * 96000 + 7, {"-V", "2", "-mt", "3"}, 48000},
                     StreamCase{"Variable", 2, 44100, 10 * 44100, {"-V", "2", "-mt", "4"}},
                     StreamCase{"VariableMono", 1, 44100, 10 * 44100, {"-V", "6", "-mt", "4"}},
                     StreamCase{"VariableDownmixed", 2, 44100, 10 * 44100, {"-V", "4", "-m", "m", "-mt", "4"}, 0, 1},

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <cmath>
@@ -68,10 +69,10 @@ struct SeamLoss {
 };
 
 SeamLoss WorstSeamFrame(const std::vector<float>& input, const std::vector<float>& one,
-                          const std::vector<float>& many, const SweepCase& sweep, int frameSize)
+                          const std::vector<float>& many, const SweepCase& sweep, int sampleRate, int frameSize)
 {
     const long frames = static_cast<long>(input.size()) / sweep.channels;
-    const ChunkPlan plan = PlanChunks(frames, frameSize, sweep.sampleRate, sweep.threads);
+    const ChunkPlan plan = PlanChunks(frames, frameSize, sampleRate, sweep.threads);
     SeamLoss worst;
     for (size_t chunk = 1; chunk < plan.chunks.size(); ++chunk) {
         const long seam = plan.chunks[chunk].readFrom + long{plan.chunks[chunk].dropFrames} * frameSize;
@@ -86,6 +87,20 @@ SeamLoss WorstSeamFrame(const std::vector<float>& input, const std::vector<float
     return worst;
 }
 
+// The samples at another rate, by libsoxr at high quality, to the nearest whole frame.
+std::vector<float> Resampled(const std::vector<float>& samples, int channels, int from, int to)
+{
+    const long frames = static_cast<long>(samples.size()) / channels;
+    std::vector<float> resampled(static_cast<size_t>(std::lround(double(frames) * to / from) * channels));
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    size_t made = 0;
+    EXPECT_EQ(soxr_oneshot(from, to, static_cast<unsigned>(channels), samples.data(), static_cast<size_t>(frames), nullptr,
+                           resampled.data(), resampled.size() / static_cast<size_t>(channels), &made, &io, &quality, nullptr),
+              nullptr);
+    return resampled;
+}
+
 class ParallelSweep : public testing::TestWithParam<SweepCase> {};
 
 TEST_P(ParallelSweep, IsValidGaplessAndNoWorseAtTheSeams)
@@ -95,10 +110,19 @@ TEST_P(ParallelSweep, IsValidGaplessAndNoWorseAtTheSeams)
     const long frames = std::lround(sweep.seconds * sweep.sampleRate);
     WriteSound(folder / "in.wav", SF_FORMAT_WAV | sweep.format, sweep.channels, sweep.sampleRate,
                MakeMaterial(sweep.material, sweep.channels, sweep.sampleRate, frames));
-    ASSERT_EQ(Encode(folder / "in.wav", folder / "one.mp3", sweep, 1), 0);
     ASSERT_EQ(Encode(folder / "in.wav", folder / "many.mp3", sweep, sweep.threads), 0);
-
     const Mp3Report report = CheckMp3(folder / "many.mp3");
+    // One run of an input LAME resamples is measured on the same samples the threads were given:
+    // the input resampled the same way first.
+    std::vector<float> input = ReadSound(folder / "in.wav");
+    if (report.sampleRate != sweep.sampleRate) {
+        input = Resampled(input, sweep.channels, sweep.sampleRate, report.sampleRate);
+        WriteSound(folder / "resampled.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, sweep.channels, report.sampleRate, input);
+    }
+    ASSERT_EQ(Encode(report.sampleRate != sweep.sampleRate ? folder / "resampled.wav" : folder / "in.wav",
+                     folder / "one.mp3", sweep, 1),
+              0);
+
     EXPECT_EQ(report.faults, std::vector<std::string>{});
     const Mpg123Result verdict = RunMpg123(folder / "many.mp3", true);
     EXPECT_EQ(verdict.exitCode, 0);
@@ -111,14 +135,11 @@ TEST_P(ParallelSweep, IsValidGaplessAndNoWorseAtTheSeams)
         EXPECT_EQ(many.samples.size(), one.samples.size());
         return;
     }
-    const long samples = frames * report.sampleRate / sweep.sampleRate;
+    const long samples = static_cast<long>(input.size()) / sweep.channels;
     EXPECT_EQ(report.gaplessSamples(), samples);
     ASSERT_EQ(static_cast<long>(many.samples.size()), samples * sweep.channels);
-    // A resampled input is encoded as one run.
-    if (report.sampleRate != sweep.sampleRate)
-        return;
-    const SeamLoss loss = WorstSeamFrame(ReadSound(folder / "in.wav"), one.samples, many.samples, sweep,
-                                         report.frameSamples);
+    ASSERT_EQ(many.samples.size(), one.samples.size());
+    const SeamLoss loss = WorstSeamFrame(input, one.samples, many.samples, sweep, report.sampleRate, report.frameSamples);
     EXPECT_LT(loss.decibels, SeamTolerance) << loss.where;
 }
 
@@ -162,7 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"WhiteNoiseAverage96", Material::WhiteNoise, Pcm16, 2, 44100, 8, {"-abr", "96"}, 4},
         SweepCase{"NotesOverNoiseAverage256", Material::NotesOverNoise, Float, 2, 44100, 8, {"-abr", "256", "-hq"}, 6},
         SweepCase{"BrownNoiseMonoAverage32kHz", Material::BrownNoise, Pcm16, 1, 32000, 8, {"-abr", "64", "-m", "m"}, 3},
-        SweepCase{"PinkNoise96kHzResampled", Material::PinkNoise, Pcm24, 2, 96000, 3, {"-br", "128000"}, 4}),
+        SweepCase{"PinkNoise96kHzResampled", Material::PinkNoise, Pcm24, 2, 96000, 3, {"-br", "128000"}, 4},
+        SweepCase{"Notes96kHzResampled", Material::Notes, Pcm24, 2, 96000, 8, {"-br", "128000"}, 4},
+        SweepCase{"Drums88kHzResampled", Material::Drums, Pcm16, 2, 88200, 8, {"-br", "128000", "-hq"}, 3},
+        SweepCase{"PluckedChordsMonoLowered32", Material::PluckedChords, Pcm16, 1, 44100, 8.37, {"-br", "32000"}, 3},
+        SweepCase{"NotesMonoLowered48", Material::Notes, Pcm16, 1, 44100, 8.37, {"-br", "48000"}, 3},
+        SweepCase{"BrownNoiseStereoLowered80", Material::BrownNoise, Pcm16, 2, 44100, 8, {"-br", "80000", "-hq"}, 4},
+        SweepCase{"NotesOverNoiseVariable96kHz", Material::NotesOverNoise, Pcm24, 2, 96000, 8, {"-V", "2"}, 4}),
     [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
 
 } // namespace

@@ -11,12 +11,15 @@ constexpr int BlockFrames = 8192;
 
 } // namespace
 
-ChunkEncoder::ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk)
-    : source_(input), lame_(source_, settings, chunk.first),
+ChunkEncoder::ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+                           std::shared_ptr<ResampledStream> resampled)
+    : source_(input), resampled_(std::move(resampled)), end_(resampled_ ? resampled_->frames() : source_.frames()),
+      lame_(source_, settings, chunk.first, resampled_ ? resampled_->sampleRate() : source_.sampleRate()),
       samples_(static_cast<size_t>(BlockFrames * source_.channels())), at_(chunk.readFrom), readTo_(chunk.readTo),
       toDrop_(chunk.dropFrames), first_(chunk.first)
 {
-    source_.Seek(chunk.readFrom);
+    if (!resampled_)
+        source_.Seek(chunk.readFrom);
 }
 
 bool ChunkEncoder::Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& read)
@@ -29,7 +32,7 @@ bool ChunkEncoder::Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& r
         read += at_ - before;
     }
     // The last chunk's stream ends with the input.
-    if (at_ == source_.frames())
+    if (at_ == end_)
         Flush();
     // The first chunk's stream starts with the frame kept free for the info tag, when it has one.
     if (first_) {
@@ -55,7 +58,7 @@ std::optional<Mp3Frame> ChunkEncoder::NextFrame()
         if (flushed_)
             return std::nullopt;
         // A frame of input at a time: the join waits for it.
-        if (at_ < source_.frames())
+        if (at_ < end_)
             EncodeBlock(lame_.frameSize());
         else
             Flush();
@@ -64,13 +67,18 @@ std::optional<Mp3Frame> ChunkEncoder::NextFrame()
 
 void ChunkEncoder::EncodeBlock(int64_t frames)
 {
-    const int64_t count = source_.Read(samples_.data(), frames);
+    const int64_t count = ReadBlock(frames);
     if (count == 0)
         throw EncodeError(ExitCode::InputUnreadable, "input file cannot be read: " + source_.path() + " (it ended early)");
     mp3_.clear();
     lame_.Encode(samples_.data(), static_cast<int>(count), mp3_);
     splitter_.Add(mp3_.data(), mp3_.size());
     at_ += count;
+}
+
+int64_t ChunkEncoder::ReadBlock(int64_t frames)
+{
+    return resampled_ ? resampled_->Read(at_, samples_.data(), frames) : source_.Read(samples_.data(), frames);
 }
 
 void ChunkEncoder::Flush()
@@ -84,10 +92,11 @@ void ChunkEncoder::Flush()
 }
 
 std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+                                        const std::shared_ptr<ResampledStream>& resampled,
                                         const std::atomic<bool>& stop, std::atomic<int64_t>& read)
 {
     EncodedChunk encoded;
-    encoded.encoder = std::make_unique<ChunkEncoder>(input, settings, chunk);
+    encoded.encoder = std::make_unique<ChunkEncoder>(input, settings, chunk, resampled);
     if (!encoded.encoder->Encode(stop, read))
         return std::nullopt;
     encoded.infoTag = encoded.encoder->infoTag();

@@ -1,5 +1,6 @@
 #pragma once
-// One chunk of a file, encoded on its own LAME instance through its own handle on the input.
+// One chunk of a file, encoded on its own LAME instance through its own handle on the input, or
+// on the input resampled whole, which all chunks share.
 // Its range starts and ends at frame boundaries. The encoder starts a few frames before the
 // range (the pre-roll), so the transform's overlap and the psychoacoustic model reach the state
 // a continuous run has there; those frames are dropped. It goes on a few frames past the range
@@ -11,6 +12,7 @@
 #include "tools/l3enc/EncoderSettings.h"
 #include "tools/l3enc/FrameSplitter.h"
 #include "tools/l3enc/LameEncoder.h"
+#include "tools/l3enc/ResampledStream.h"
 #include "tools/l3enc/SoundSource.h"
 
 #include <atomic>
@@ -32,8 +34,9 @@ struct Chunk {
 // A chunk's LAME instance, which goes on past the chunk through the rest of the input.
 class ChunkEncoder {
 public:
-    // Raises EncodeError.
-    ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk);
+    // Raises EncodeError. With a resampled stream, the chunk is of its frames, read from it.
+    ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+                 std::shared_ptr<ResampledStream> resampled);
 
     // Reads the chunk's input, to its readTo; false when stop came first. Adds the frames read
     // to read.
@@ -47,9 +50,12 @@ public:
 
 private:
     void EncodeBlock(int64_t frames);
+    int64_t ReadBlock(int64_t frames);
     void Flush();
 
     SoundSource source_;
+    std::shared_ptr<ResampledStream> resampled_;
+    int64_t end_; // the frames of what it reads
     LameEncoder lame_;
     FrameSplitter splitter_;
     std::vector<float> samples_;
@@ -72,4 +78,5 @@ struct EncodedChunk {
 // Raises EncodeError, and std::logic_error when the chunk's stream is shorter than its range.
 // Ends early, with nothing, when stop is set; adds the frames read to read.
 std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+                                        const std::shared_ptr<ResampledStream>& resampled,
                                         const std::atomic<bool>& stop, std::atomic<int64_t>& read);

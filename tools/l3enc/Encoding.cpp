@@ -4,6 +4,7 @@
 #include "tools/l3enc/Mp3Encoder.h"
 #include "tools/l3enc/OutputTarget.h"
 #include "tools/l3enc/ParallelEncoder.h"
+#include "tools/l3enc/ResampledStream.h"
 #include "tools/l3enc/TagCopy.h"
 
 std::unique_ptr<Encoding> OpenEncoding(const std::string& input, const std::string& output,
@@ -11,16 +12,24 @@ std::unique_ptr<Encoding> OpenEncoding(const std::string& input, const std::stri
 {
     const SoundSource source(input);
     const LameEncoder lame(source, settings, true);
-    // Resampling has a filter state and a rate ratio that do not cut at frame boundaries; a
-    // chunk can only start where its reader lands on the very frame.
-    ChunkPlan plan = lame.resamples() || !source.seeksExactly()
+    // LAME's own resampler has a filter state and a rate ratio that do not cut at frame
+    // boundaries, so the chunks of an input it resamples are cut from the input resampled whole
+    // first, to the rate LAME chose, given to LAME as it is.
+    const int rate = lame.outputRate();
+    const bool resampled = lame.resamples() && !LameEncoder(source, settings, true, rate).resamples();
+    const int64_t frames = resampled ? ResampledFrames(source.frames(), source.sampleRate(), rate) : source.frames();
+    // A chunk can only start where its reader lands on the very frame; the resampled stream is
+    // read where it is asked.
+    ChunkPlan plan = !resampled && (lame.resamples() || !source.seeksExactly())
         ? ChunkPlan{{}, 1}
-        : PlanChunks(source.frames(), lame.frameSize(), source.sampleRate(), settings.threads);
+        : PlanChunks(frames, lame.frameSize(), rate, settings.threads);
     const std::vector<unsigned char> id3Tag = settings.tags ? CopiedTag(source) : std::vector<unsigned char>{};
     if (plan.threads < 2)
         return std::make_unique<Mp3Encoder>(input, output, settings, warnings, id3Tag);
     if (const std::string warning = lame.Warning(settings); !warning.empty())
         warnings.push_back(warning);
-    return std::make_unique<ParallelEncoder>(input, CheckedOutput(output, source), settings, std::move(plan),
-                                             source.frames(), lame.frameSize(), lame.delay(), id3Tag);
+    const std::string& checked = CheckedOutput(output, source);
+    return std::make_unique<ParallelEncoder>(
+        input, checked, settings, std::move(plan), frames, lame.frameSize(), lame.delay(), id3Tag,
+        resampled ? std::make_shared<ResampledStream>(input, checked, rate) : nullptr);
 }

@@ -51,13 +51,18 @@ std::string RateText(const EncoderSettings& settings)
 } // namespace
 
 LameEncoder::LameEncoder(const SoundSource& source, const EncoderSettings& settings, bool infoTag)
+    : LameEncoder(source, settings, infoTag, source.sampleRate())
+{
+}
+
+LameEncoder::LameEncoder(const SoundSource& source, const EncoderSettings& settings, bool infoTag, int sampleRate)
     : lame_(lame_init()), channels_(source.channels())
 {
     lame_global_flags* flags = lame_.get();
     if (!flags)
         throw EncodeError(ExitCode::EncoderFailed, "the encoder failed (LAME could not start)");
     lame_set_num_channels(flags, source.channels());
-    lame_set_in_samplerate(flags, source.sampleRate());
+    lame_set_in_samplerate(flags, sampleRate);
     SetRate(flags, settings);
     if (settings.quality >= 0)
         lame_set_quality(flags, settings.quality);
@@ -69,7 +74,7 @@ LameEncoder::LameEncoder(const SoundSource& source, const EncoderSettings& setti
     lame_set_bWriteVbrTag(flags, infoTag ? 1 : 0);
     if (lame_init_params(flags) < 0)
         throw EncodeError(ExitCode::SettingsRefused,
-                          "cannot encode " + std::to_string(source.sampleRate()) + " Hz at " + RateText(settings) + ": " +
+                          "cannot encode " + std::to_string(sampleRate) + " Hz at " + RateText(settings) + ": " +
                               source.path());
 }
 

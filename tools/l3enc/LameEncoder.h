@@ -15,11 +15,14 @@ public:
     // Raises EncodeError (SettingsRefused) when LAME cannot encode the source at these settings.
     // Without an info tag the stream starts with its first audio frame.
     LameEncoder(const SoundSource& source, const EncoderSettings& settings, bool infoTag);
+    // For the source's samples already resampled to sampleRate.
+    LameEncoder(const SoundSource& source, const EncoderSettings& settings, bool infoTag, int sampleRate);
 
     // What LAME changed of the settings; empty when nothing.
     std::string Warning(const EncoderSettings& settings) const;
     // Samples per channel in one MP3 frame.
     int frameSize() const { return lame_get_framesize(lame_.get()); }
+    int outputRate() const { return lame_get_out_samplerate(lame_.get()); }
     bool resamples() const { return lame_get_out_samplerate(lame_.get()) != lame_get_in_samplerate(lame_.get()); }
     // The samples of silence LAME puts before the first input sample.
     int delay() const { return lame_get_encoder_delay(lame_.get()); }

@@ -15,8 +15,8 @@ constexpr std::chrono::milliseconds StepWait(50);
 
 ParallelEncoder::ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
                                  ChunkPlan plan, int64_t inputFrames, int frameSize, int delay,
-                                 const std::vector<unsigned char>& id3Tag)
-    : input_(input), settings_(settings), plan_(std::move(plan)), inputFrames_(inputFrames), frameSize_(frameSize),
+                                 const std::vector<unsigned char>& id3Tag, std::shared_ptr<ResampledStream> resampled)
+    : input_(input), resampled_(std::move(resampled)), settings_(settings), plan_(std::move(plan)), inputFrames_(inputFrames), frameSize_(frameSize),
       delay_(delay),
       output_(output, id3Tag)
 {
@@ -33,6 +33,8 @@ ParallelEncoder::~ParallelEncoder()
         stop_ = true;
     }
     changed_.notify_all();
+    if (resampled_)
+        resampled_->Stop();
     for (std::thread& thread : threads_)
         thread.join();
 }
@@ -51,7 +53,7 @@ void ParallelEncoder::Work()
             index = nextToStart_++;
         }
         try {
-            std::optional<EncodedChunk> chunk = EncodeChunk(input_, settings_, plan_.chunks[index], stop_, read_);
+            std::optional<EncodedChunk> chunk = EncodeChunk(input_, settings_, plan_.chunks[index], resampled_, stop_, read_);
             if (!chunk)
                 return;
             const std::lock_guard lock(mutex_);

@@ -18,10 +18,10 @@
 class ParallelEncoder : public Encoding {
 public:
     // Raises EncodeError for the output; the input and the settings are checked by the caller.
-    // The output starts with id3Tag.
+    // The output starts with id3Tag. With a resampled stream, the plan's chunks are of its frames.
     ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
                     ChunkPlan plan, int64_t inputFrames, int frameSize, int delay,
-                    const std::vector<unsigned char>& id3Tag);
+                    const std::vector<unsigned char>& id3Tag, std::shared_ptr<ResampledStream> resampled);
     // Stops every thread at once; without a finished Step, no output is left.
     ~ParallelEncoder() override;
 
@@ -35,6 +35,7 @@ private:
     void Finish();
 
     std::string input_;
+    std::shared_ptr<ResampledStream> resampled_;
     EncoderSettings settings_;
     ChunkPlan plan_;
     int64_t inputFrames_;
