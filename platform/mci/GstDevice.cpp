@@ -17,9 +17,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto OpenTimeout = 8s;
 const char* const SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // The decoder's default gain of 0.2 is quiet: a piano chord of four notes at velocity 100 peaks
 // at -24.5 dBFS with it, and at -4.5 dBFS with 2.0, near the level of a WAVE file.
@@ -183,7 +180,7 @@ TMciError TGstDevice::Preroll()
     std::unique_lock lock(mutex_);
     if (change == GST_STATE_CHANGE_FAILURE && !outcome_)
         return TMciError::FileNotUnderstood;
-    if (!reported_.wait_for(lock, OpenTimeout, [this] { return outcome_.has_value(); }))
+    if (!reported_.wait_for(lock, PlaybinReadyBound, [this] { return outcome_.has_value(); }))
         return TMciError::NotReady;
     return *outcome_;
 }
