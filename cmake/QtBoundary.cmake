@@ -1,6 +1,8 @@
 # Fails when a window's source (app/, dialogs/) includes a Qt header, or when a platform header
 # such a source includes, itself or through other platform headers, names a Qt type: Qt stays
-# inside the platform's sources.
+# inside the platform's sources. Fails too when the media layer (platform/mci) includes the
+# widgets' (platform/vcl): it reaches the event loop only as the run time hands it over, so the
+# GStreamer module that it loads needs nothing of the program.
 #   cmake -DSOURCE_DIR=<project> -DSTAMP=<file> -P QtBoundary.cmake
 cmake_minimum_required(VERSION 3.25)
 set(qt_include "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>\"]*|q[a-z_]+\\.h)[>\"]")
@@ -42,9 +44,18 @@ foreach(header IN LISTS seen)
   endforeach()
 endforeach()
 
+file(GLOB_RECURSE media ${SOURCE_DIR}/platform/mci/*.h ${SOURCE_DIR}/platform/mci/*.cpp)
+foreach(file IN LISTS media)
+  file(STRINGS ${file} lines REGEX "#[ \t]*include[ \t]*\"platform/vcl/")
+  file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+  foreach(line IN LISTS lines)
+    string(APPEND failures "  ${name} (the media layer): ${line}\n")
+  endforeach()
+endforeach()
+
 # Each failure is a line of its own, named from the source folder: CMake wraps the text of a
 # message, but not the lines that start with a space.
 if(failures)
-  message(FATAL_ERROR "Qt is reached from outside the platform:\n${failures}")
+  message(FATAL_ERROR "Qt is reached from outside the platform, or the widgets from the media layer:\n${failures}")
 endif()
 file(TOUCH ${STAMP})

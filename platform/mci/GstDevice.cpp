@@ -3,7 +3,6 @@
 #include "platform/gstsinks/GstPlaybin.h"
 #include "platform/gstsinks/GstSinks.h"
 #include "platform/gstsinks/MediaFile.h"
-#include "platform/vcl/Application.h"
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
@@ -88,7 +87,7 @@ bool IsInside(GstObject* object, GstElement* bin)
 
 class TGstDevice final : public TMediaDevice {
 public:
-    TGstDevice();
+    explicit TGstDevice(Playbin::ToLoop toLoop);
 
     // Throws EMciOpenError when the file does not preroll in time.
     void Open(const std::string& fileName, TMciDeviceType type);
@@ -124,13 +123,8 @@ private:
     Playbin playbin_;
 };
 
-Playbin::ToLoop ToApplication()
-{
-    return [](std::function<void()> call) { Application->PostMessage(std::move(call)); };
-}
-
-TGstDevice::TGstDevice()
-try : playbin_(ToApplication(), [this](GstMessage* message) { Posted(message); },
+TGstDevice::TGstDevice(Playbin::ToLoop toLoop)
+try : playbin_(std::move(toLoop), [this](GstMessage* message) { Posted(message); },
                [this](GstMessage* message) { Played(message); }) {
 } catch (const std::runtime_error&) {
     throw EMciOpenError(TMciError::DecoderMissing, "playbin");
@@ -277,10 +271,11 @@ void TGstDevice::Played(GstMessage* message)
         OnEnd(failed);
 }
 
-std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type)
+std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type,
+                                            Playbin::ToLoop toLoop)
 {
     InitialiseGstreamer();
-    auto device = std::make_unique<TGstDevice>();
+    auto device = std::make_unique<TGstDevice>(std::move(toLoop));
     device->Open(fileName, type);
     return device;
 }
