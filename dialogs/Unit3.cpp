@@ -25,8 +25,9 @@ TLabel* Caption(TWinControl* parent, const std::string& text, int left, int top,
     return label;
 }
 
-// Options start-up: a stored folder that no longer exists is reported and that browser stays; the
-// other values are still read, so OK never writes back values that were not loaded.
+// When the dialog starts, a stored folder that no longer exists is reported and that browser
+// stays where it is; the other values are still read, so OK never writes back values that were
+// not loaded.
 void MoveBrowserTo(TDirectoryListBox* browser, const std::string& folder)
 {
     if (!folder.empty())
