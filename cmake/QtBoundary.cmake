@@ -11,15 +11,21 @@ set(qt_name "(^|[^A-Za-z0-9_])(Q[A-Z][A-Za-z0-9_]*|Qt::)")
 file(GLOB_RECURSE windows ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp
                           ${SOURCE_DIR}/dialogs/*.h ${SOURCE_DIR}/dialogs/*.cpp)
 set(failures "")
-set(pending "")
-foreach(file IN LISTS windows)
-  file(STRINGS ${file} lines REGEX "${qt_include}")
-  file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
-  foreach(line IN LISTS lines)
-    string(APPEND failures "  ${name}: ${line}\n")
+# Adds a failure for each line of the files that matches the pattern, named from the source
+# folder and followed by the note.
+function(fail_on_lines pattern note)
+  foreach(file IN LISTS ARGN)
+    file(STRINGS ${file} lines REGEX "${pattern}")
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+    foreach(line IN LISTS lines)
+      string(APPEND failures "  ${name}${note}: ${line}\n")
+    endforeach()
   endforeach()
-  list(APPEND pending ${file})
-endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+fail_on_lines("${qt_include}" "" ${windows})
+set(pending ${windows})
 
 # The platform headers the windows reach, followed through the headers' own includes.
 set(seen "")
@@ -45,13 +51,7 @@ foreach(header IN LISTS seen)
 endforeach()
 
 file(GLOB_RECURSE media ${SOURCE_DIR}/platform/mci/*.h ${SOURCE_DIR}/platform/mci/*.cpp)
-foreach(file IN LISTS media)
-  file(STRINGS ${file} lines REGEX "#[ \t]*include[ \t]*\"platform/vcl/")
-  file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
-  foreach(line IN LISTS lines)
-    string(APPEND failures "  ${name} (the media layer): ${line}\n")
-  endforeach()
-endforeach()
+fail_on_lines("#[ \t]*include[ \t]*\"platform/vcl/" " (the media layer)" ${media})
 
 # Each failure is a line of its own, named from the source folder: CMake wraps the text of a
 # message, but not the lines that start with a space.
