@@ -109,7 +109,8 @@ void ReadFromALargeHive(benchmark::State& state)
     Report(state, measured, floor);
 }
 
-// The program's start to its three windows, which read six values in nine passes.
+// The program's start to its three windows, which read six values in two accesses, each reading
+// the file once, after the check of the hive at the start.
 double StartSeconds(const HiveFolder& folder)
 {
     folder.Use();

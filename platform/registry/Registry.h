@@ -1,10 +1,12 @@
 #pragma once
 // The registry: keys and string values under HKEY_LOCAL_MACHINE, kept in the hive file
 // $XDG_CONFIG_HOME/sonvale/HKEY_LOCAL_MACHINE.reg (~/.config/... when unset), in the .reg
-// export text format. Nothing is cached: an access opens, reads or writes, and closes.
+// export text format. An open key reads the file once and reads it again only when it has been
+// replaced or changed since, so every value read still sees the file as it is now.
 
 #include "platform/rtl/Exception.h"
 
+#include <memory>
 #include <string>
 
 class ERegistryException : public Exception {
@@ -45,7 +47,11 @@ public:
     static void CheckHive();
 
 private:
+    struct KeyRead;
+    const KeyRead& KeyNow();
+
     std::string key_;
     bool open_ = false;
     std::string problem_; // why the key could not be made, for the error of a write
+    std::unique_ptr<KeyRead> read_; // the open key's values as last read
 };
