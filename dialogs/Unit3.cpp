@@ -123,10 +123,10 @@ void TForm3::Button1Click(TObject*)
 {
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    Reg.WriteString("encdir", WithTrailingSeparator(DirectoryListBox1->directory()));
-    Reg.WriteString("encpara", Edit1->text());
-    Reg.WriteString("location", WithTrailingSeparator(DirectoryListBox2->directory()));
-    Reg.WriteString("locenc", WithTrailingSeparator(DirectoryListBox3->directory()));
+    Reg.WriteStrings({{"encdir", WithTrailingSeparator(DirectoryListBox1->directory())},
+                      {"encpara", Edit1->text()},
+                      {"location", WithTrailingSeparator(DirectoryListBox2->directory())},
+                      {"locenc", WithTrailingSeparator(DirectoryListBox3->directory())}});
     Reg.CloseKey();
     Form1->ToolFoldersStored();
     Hide();

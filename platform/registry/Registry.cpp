@@ -6,10 +6,12 @@
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/UserFolders.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <sys/stat.h>
 
 namespace {
@@ -129,12 +131,15 @@ HiveChange CreateKey(const std::string& keyName)
     return ChangeHive([&](RegFile& hive) { hive.AddKey(keyName); return true; }, true);
 }
 
-HiveChange StoreValue(const std::string& keyName, RegValue value)
+using TextValues = std::span<const std::pair<std::string, std::string>>;
+
+HiveChange StoreValues(const std::string& keyName, TextValues values)
 {
     return ChangeHive([&](RegFile& hive) {
         RegKey* key = hive.FindKey(keyName);
         if (key)
-            key->SetValue(std::move(value));
+            for (const auto& [name, text] : values)
+                key->SetValue(RegValue{name, RegString, text});
         return key != nullptr;
     }, false);
 }
@@ -219,15 +224,24 @@ bool TRegistry::ValueExists(const std::string& name)
     return found && found->values.FindValue(name);
 }
 
+void TRegistry::WriteString(const std::string& name, const std::string& value) { WriteStrings({{name, value}}); }
+
 // The message says which file and why, where the system said why.
-void TRegistry::WriteString(const std::string& name, const std::string& value)
+void TRegistry::WriteStrings(const std::vector<std::pair<std::string, std::string>>& values)
 {
+    if (values.empty())
+        return;
+    const auto unfit = std::find_if(values.begin(), values.end(), [](const auto& value) {
+        return !FitsQuotedForm(value.first);
+    });
+    const TextValues storable(values.begin(), unfit);
     HiveChange stored{false, problem_};
-    if (open_ && FitsQuotedForm(name))
-        stored = StoreValue(key_, RegValue{name, RegString, value});
-    if (!stored.done)
-        throw ERegistryException("Failed to set data for '" + name + "'" +
-                                 (stored.problem.empty() ? "" : ".\n" + stored.problem));
+    if (open_ && !storable.empty())
+        stored = StoreValues(key_, storable);
+    const std::string& failed = stored.done || storable.empty() ? unfit->first : storable.front().first;
+    if (!stored.done || unfit != values.end())
+        throw ERegistryException("Failed to set data for '" + failed + "'" +
+                                 (stored.done || stored.problem.empty() ? "" : ".\n" + stored.problem));
 }
 
 void TRegistry::CloseKey()

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ERegistryException : public Exception {
 public:
@@ -39,6 +41,11 @@ public:
     // Creates or replaces the value as a string; raises "Failed to set data for '%s'", followed,
     // where the system said why, by a line with the file and the reason ("...: permission denied").
     void WriteString(const std::string& name, const std::string& value);
+    // The same for several values in one replacement of the file, in their order: as many
+    // writes one after another would, but locked, written and flushed once. A failure of the
+    // file stores none of them and names the first; a name that cannot be stored is named
+    // after the values before it are stored.
+    void WriteStrings(const std::vector<std::pair<std::string, std::string>>& values);
     void CloseKey();
 
     static std::string HivePath();
