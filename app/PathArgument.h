@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Quoting: the path quoted by the Windows rules, so that the program gets it back exactly as one
-// argument, whatever it holds; a relative path that starts with "-" is passed as "./" and the
+// The path quoted by the Windows rules, so that the program gets it back exactly as one argument,
+// whatever it holds; a relative path that starts with "-" is passed as "./" and the
 // path, so it cannot read as an option.
 std::string PathArgument(const std::string& path);

@@ -1,6 +1,6 @@
 #pragma once
-// The program finds its own tools: the machine's defaults of the settings that name folders,
-// used while the user has stored none. They are never written into the user's settings; what
+// The folders the program uses while the user has stored none: the tools that were installed or
+// built with it, and the user's music folder, so PLAY and Encode work at a first start. They are never written into the user's settings; what
 // Options OK stores wins.
 
 #include <string>

@@ -17,6 +17,7 @@
 #include "platform/vcl/Timer.h"
 
 class TRegistry;
+struct TModeView;
 
 class TForm1 : public TForm {
 public:
@@ -123,9 +124,7 @@ private:
     void ConnectEvents();
     void LinkFileList();
     void WriteLastFolderOfMode(TRegistry& Reg, const std::string& mode);
-    void EnterMp3PlayMode();
-    void EnterMultiMediaPlayMode();
-    void EnterEncodeMode();
+    void EnterMode(const TModeView& Mode);
     void ReadToolFolder(TRegistry& Reg, const char* value);
     void MoveBrowserToLastFolder(const std::string& folder);
     void LeaveVanishedFolder();

@@ -28,7 +28,7 @@ void TForm1::encodeClick(TObject*)
         EncodeBatch(OutputFolder);
     // An empty tool folder text is never a located tool: the next press shows Options again.
     ToolLocated = !Edit1->text().empty();
-    // Nothing dropped on failure: the items kept can be encoded again.
+    // The items that were not encoded stay, and can be encoded again.
     encode->setEnabled(batchTaken && ListBox1->items().count() > 0);
     BitBtn3->setEnabled(false);
     Show();
@@ -47,8 +47,7 @@ TStringList BatchPosition(int item, int size)
 
 } // namespace
 
-// Whole batches: every item is taken, whatever it reads. Nothing dropped on failure: an item
-// that was not encoded (its encoder could not start or failed, or it has no free output name)
+// Every item is encoded, whatever it reads. An item that was not encoded (its encoder could not start or failed, or it has no free output name)
 // stays in the list, and one message after the batch says why for each. Cancel stops the batch:
 // the cancelled item and every item after it stay.
 void TForm1::EncodeBatch(const std::string& OutputFolder)

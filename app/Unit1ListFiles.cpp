@@ -12,7 +12,8 @@ namespace {
 
 const char* const ListExtensions[] = {".m3u", ".m3m", ".m3e"};
 
-// Save extension: only the file's own name counts; a dot in a folder name makes no extension.
+// Whether Save must add an extension: only the file's own name counts, since a dot in a folder's
+// name makes no extension.
 bool NameHasNoDot(const std::string& path) { return ExtensionOf(path).empty(); }
 
 const char* const OtherPlaylistsEntry = "Playlists (*.m3u8;*.pls)|*.m3u8;*.pls|";

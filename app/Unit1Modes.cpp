@@ -22,6 +22,30 @@ std::string ReadOrReport(TRegistry& Reg, const char* name)
 
 } // namespace
 
+// What each mode shows: its action button, its tool folder line and its file kinds, and the
+// values it keeps in the settings.
+struct TModeView {
+    const char* index; // Edit2's text in the mode
+    bool timer;        // the multimedia sequence's tick
+    const char* fileFilter;
+    const char* listFilter; // both list-file dialogs'
+    const char* caption;    // over Edit1
+    // The values of the mode's tool folder (none in multimedia play) and of its last folder.
+    const char* toolFolder;
+    const char* lastFolder;
+    TBitBtn* TForm1::*actionButton;
+};
+
+namespace {
+
+const TModeView Modes[] = {
+    {"0", false, Mp3FileFilter, Mp3ListFilter, "Winplay location:", "location", "last", &TForm1::play},
+    {"1", true, MultiMediaFileFilter, MultiMediaListFilter, "", nullptr, "lastmid", &TForm1::playmid},
+    {"2", false, EncodeFileFilter, EncodeListFilter, "L3enc location:", "locenc", "lastenc", &TForm1::encode},
+};
+
+} // namespace
+
 void TForm1::TabSet1Click(TObject*)
 {
     Application->RunHandler([this] {
@@ -31,90 +55,45 @@ void TForm1::TabSet1Click(TObject*)
     playing->setCaption("");
     BitBtn3->setEnabled(false);
     LeaveVanishedFolder();
-    switch (TabSet1->tabIndex()) {
-    case 0: EnterMp3PlayMode(); break;
-    case 1: EnterMultiMediaPlayMode(); break;
-    case 2: EnterEncodeMode(); break;
-    }
+    const int index = TabSet1->tabIndex();
+    if (index >= 0 && index < int(std::size(Modes)))
+        EnterMode(Modes[index]);
 }
 
-void TForm1::EnterMp3PlayMode()
+void TForm1::EnterMode(const TModeView& Mode)
 {
-    Timer1->setEnabled(false);
+    Timer1->setEnabled(Mode.timer);
     ListBox1->items().Clear();
-    SetFileFilter(Mp3FileFilter);
-    OpenDialog1->setFilter(Mp3ListFilter);
-    SaveDialog1->setFilter(Mp3ListFilter);
-    playing->setCaption("Winplay location:");
+    SetFileFilter(Mode.fileFilter);
+    OpenDialog1->setFilter(Mode.listFilter);
+    SaveDialog1->setFilter(Mode.listFilter);
+    playing->setCaption(Mode.caption);
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
     Application->RunHandler([&] { WriteLastFolderOfMode(Reg, Edit2->text()); });
-    ReadToolFolder(Reg, "location");
-    const std::string last = ReadOrReport(Reg, "last");
+    if (Mode.toolFolder)
+        ReadToolFolder(Reg, Mode.toolFolder);
+    const std::string last = ReadOrReport(Reg, Mode.lastFolder);
     MoveBrowserToLastFolder(last);
     Reg.CloseKey();
-    play->Show();
-    encode->Hide();
-    play->setEnabled(false);
-    encode->setEnabled(false);
-    playmid->Hide();
-    playmid->setEnabled(false);
+    // Only the mode's own action button shows; every one waits for the list to be filled again.
+    for (TBitBtn* TForm1::*button : {&TForm1::play, &TForm1::playmid, &TForm1::encode}) {
+        if (button == Mode.actionButton)
+            (this->*button)->Show();
+        else
+            (this->*button)->Hide();
+        (this->*button)->setEnabled(false);
+    }
     BitBtn1->setEnabled(false);
-    Edit2->setText("0");
-    Edit1->Show();
-}
-
-void TForm1::EnterMultiMediaPlayMode()
-{
-    Timer1->setEnabled(true);
-    ListBox1->items().Clear();
-    SetFileFilter(MultiMediaFileFilter);
-    OpenDialog1->setFilter(MultiMediaListFilter);
-    SaveDialog1->setFilter(MultiMediaListFilter);
-    playing->setCaption("");
-    TRegistry Reg;
-    Reg.OpenKey(SettingsKey, true);
-    Application->RunHandler([&] { WriteLastFolderOfMode(Reg, Edit2->text()); });
-    const std::string lastmid = ReadOrReport(Reg, "lastmid");
-    MoveBrowserToLastFolder(lastmid);
-    Reg.CloseKey();
-    playmid->Show();
-    playmid->setEnabled(false);
-    play->Hide();
-    encode->Hide();
-    play->setEnabled(false);
-    encode->setEnabled(false);
-    BitBtn1->setEnabled(false);
-    Edit2->setText("1");
+    Edit2->setText(Mode.index);
+    if (Mode.toolFolder) {
+        Edit1->Show();
+        return;
+    }
+    // Multimedia play has no tool: its line shows what plays, and the player starts afresh.
     Edit1->Hide();
     Player->setFileName("");
     ToolLocated = false;
-}
-
-void TForm1::EnterEncodeMode()
-{
-    Timer1->setEnabled(false);
-    ListBox1->items().Clear();
-    SetFileFilter(EncodeFileFilter);
-    OpenDialog1->setFilter(EncodeListFilter);
-    SaveDialog1->setFilter(EncodeListFilter);
-    playing->setCaption("L3enc location:");
-    TRegistry Reg;
-    Reg.OpenKey(SettingsKey, true);
-    Application->RunHandler([&] { WriteLastFolderOfMode(Reg, Edit2->text()); });
-    ReadToolFolder(Reg, "locenc");
-    const std::string lastenc = ReadOrReport(Reg, "lastenc");
-    MoveBrowserToLastFolder(lastenc);
-    Reg.CloseKey();
-    play->Hide();
-    play->setEnabled(false);
-    encode->Show();
-    encode->setEnabled(false);
-    playmid->Hide();
-    playmid->setEnabled(false);
-    BitBtn1->setEnabled(false);
-    Edit2->setText("2");
-    Edit1->Show();
 }
 
 // The tool folder of the mode entered into Edit1; it counts as known only when there is one.

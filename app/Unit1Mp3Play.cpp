@@ -49,8 +49,8 @@ void TForm1::playClick(TObject*)
     BitBtn3->setEnabled(false);
 }
 
-// Whole batches: every item goes, whatever it reads. Nothing dropped on failure: the batch
-// leaves the list only once the player has started, so a failed start keeps the list and its
+// Every item goes to the player, whatever it reads. The batch leaves the list only once the
+// player has started, so a failed start keeps the list and its
 // buttons; the hand-off file is written whole or not at all, by the writer of Save List, and
 // it is ours: a link standing in its place is replaced, never written through.
 bool TForm1::HandListToPlayer()

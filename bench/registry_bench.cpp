@@ -1,7 +1,8 @@
 // The settings hive at scale: a read from a hive of 2,000,000 values (100 MB), the program's
 // start on that hive, and a write to a hive of 4,000 values. Each iteration runs the measured
 // work and its floor one after the other, so the two share the machine's state; the ratio is
-// that of their totals over all iterations.
+// that of their totals over all iterations. Options OK's store of its four values is measured
+// on the small hive too, against the same floor.
 //   read:  the floor reads the same file's bytes and finds the value's line with memmem
 //   start: the floor is the same start on a hive that holds only the settings
 //   write: the floor stores the bytes that the write stores, by the same unnamed file, link,
@@ -109,7 +110,8 @@ void ReadFromALargeHive(benchmark::State& state)
     Report(state, measured, floor);
 }
 
-// The program's start to its three windows, which read six values in nine passes.
+// The program's start to its three windows, which read six values in two accesses, each reading
+// the file once, after the check of the hive at the start.
 double StartSeconds(const HiveFolder& folder)
 {
     folder.Use();
@@ -174,11 +176,35 @@ void WriteToASmallHive(benchmark::State& state)
     Report(state, measured, floor);
 }
 
+// Options OK: the four values in one access.
+void OptionsOkOnASmallHive(benchmark::State& state)
+{
+    const HiveFolder small(SmallHiveValues);
+    small.Use();
+    double measured = 0, floor = 0;
+    long round = 0;
+    for (auto _ : state) {
+        const std::string bytes = FileBytes(small.hive());
+        floor += SecondsOf([&] { StoreBytes(small.hive(), bytes); });
+        const double seconds = SecondsOf([&] {
+            const std::string folder = "/home/user/" + std::to_string(++round % 2) + "/";
+            TRegistry Reg;
+            Reg.OpenKey(SettingsKey, true);
+            Reg.WriteStrings({{"encdir", folder}, {"encpara", "-br 128000 -hq"}, {"location", folder},
+                              {"locenc", folder}});
+        });
+        state.SetIterationTime(seconds);
+        measured += seconds;
+    }
+    Report(state, measured, floor);
+}
+
 } // namespace
 
 BENCHMARK(ReadFromALargeHive)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(StartOnALargeHive)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(WriteToASmallHive)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+BENCHMARK(OptionsOkOnASmallHive)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 int main(int argc, char** argv)
 {

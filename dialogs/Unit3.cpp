@@ -25,8 +25,9 @@ TLabel* Caption(TWinControl* parent, const std::string& text, int left, int top,
     return label;
 }
 
-// Options start-up: a stored folder that no longer exists is reported and that browser stays; the
-// other values are still read, so OK never writes back values that were not loaded.
+// When the dialog starts, a stored folder that no longer exists is reported and that browser
+// stays where it is; the other values are still read, so OK never writes back values that were
+// not loaded.
 void MoveBrowserTo(TDirectoryListBox* browser, const std::string& folder)
 {
     if (!folder.empty())
@@ -122,10 +123,10 @@ void TForm3::Button1Click(TObject*)
 {
     TRegistry Reg;
     Reg.OpenKey(SettingsKey, true);
-    Reg.WriteString("encdir", WithTrailingSeparator(DirectoryListBox1->directory()));
-    Reg.WriteString("encpara", Edit1->text());
-    Reg.WriteString("location", WithTrailingSeparator(DirectoryListBox2->directory()));
-    Reg.WriteString("locenc", WithTrailingSeparator(DirectoryListBox3->directory()));
+    Reg.WriteStrings({{"encdir", WithTrailingSeparator(DirectoryListBox1->directory())},
+                      {"encpara", Edit1->text()},
+                      {"location", WithTrailingSeparator(DirectoryListBox2->directory())},
+                      {"locenc", WithTrailingSeparator(DirectoryListBox3->directory())}});
     Reg.CloseKey();
     Form1->ToolFoldersStored();
     Hide();

@@ -52,8 +52,8 @@ WORD TAppExec::ShowCommand() const
     return SW_SHOWNORMAL;
 }
 
-// No 255-character cut: the command line passes whole. Quoting: a program name that cannot be
-// written as the first token is refused, so no part of it can start another program.
+// The command line passes whole, however long. A program name that cannot be quoted as the first
+// token is refused, so no part of it can start another program.
 std::string TAppExec::CommandLine()
 {
     const std::optional<std::string> program = QuoteProgramName(exeName_);
@@ -121,7 +121,8 @@ void TAppExec::Execute()
                         CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS | endsWithUs,
                         environment.empty() ? nullptr : environment.data(), nullptr, &StartupInfo, &ProcessInfo))
         FailStart(GetLastError());
-    // A failed encode is not a success: the exit code of a waited run is kept for the caller.
+    // The exit code of a waited run is kept, so the caller can tell a failed encode from one
+    // that succeeded.
     if (wait_) {
         WaitForEnd(ProcessInfo.hProcess, *endRequests);
         GetExitCodeProcess(ProcessInfo.hProcess, &exitCode_);

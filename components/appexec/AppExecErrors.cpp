@@ -34,8 +34,8 @@ std::string TAppExec::ErrorText() const
     }
 }
 
-// Honest launch errors: a code the table does not name, or names as success, is reported with
-// its number.
+// A failed start is never reported as a success or without words: a code the table does not
+// name, or names as success, is reported with its number.
 std::string TAppExec::StartFailureText() const
 {
     const std::string text = ErrorText();

@@ -6,8 +6,13 @@
 
 #include <gst/gst.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+
+// How long an opened file may take to get ready to play before it counts as one that cannot be
+// played: a file a decoder chokes on never gets ready, and the user waits no longer for it.
+inline constexpr std::chrono::milliseconds PlaybinReadyBound{8000};
 
 // playbin's flags: audio, and volume in software.
 inline constexpr int PlaybinAudioOnly = 0x02 | 0x10;

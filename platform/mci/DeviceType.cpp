@@ -25,5 +25,3 @@ std::optional<TMciDeviceType> DeviceTypeOf(const std::string& fileName)
         return std::nullopt;
     return found->second;
 }
-
-bool HasVideo(TMciDeviceType type) { return type == TMciDeviceType::avivideo || type == TMciDeviceType::mpegvideo; }

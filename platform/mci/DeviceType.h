@@ -9,4 +9,7 @@ enum class TMciDeviceType { waveaudio, sequencer, avivideo, mpegvideo };
 // The device for the file's extension, without regard to case; none for any other.
 std::optional<TMciDeviceType> DeviceTypeOf(const std::string& fileName);
 
-bool HasVideo(TMciDeviceType type);
+inline bool HasVideo(TMciDeviceType type)
+{
+    return type == TMciDeviceType::avivideo || type == TMciDeviceType::mpegvideo;
+}

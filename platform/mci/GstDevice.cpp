@@ -3,7 +3,6 @@
 #include "platform/gstsinks/GstPlaybin.h"
 #include "platform/gstsinks/GstSinks.h"
 #include "platform/gstsinks/MediaFile.h"
-#include "platform/vcl/Application.h"
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
@@ -17,9 +16,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto OpenTimeout = 8s;
 const char* const SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // The decoder's default gain of 0.2 is quiet: a piano chord of four notes at velocity 100 peaks
 // at -24.5 dBFS with it, and at -4.5 dBFS with 2.0, near the level of a WAVE file.
@@ -91,7 +87,7 @@ bool IsInside(GstObject* object, GstElement* bin)
 
 class TGstDevice final : public TMediaDevice {
 public:
-    TGstDevice();
+    explicit TGstDevice(Playbin::ToLoop toLoop);
 
     // Throws EMciOpenError when the file does not preroll in time.
     void Open(const std::string& fileName, TMciDeviceType type);
@@ -127,13 +123,8 @@ private:
     Playbin playbin_;
 };
 
-Playbin::ToLoop ToApplication()
-{
-    return [](std::function<void()> call) { Application->PostMessage(std::move(call)); };
-}
-
-TGstDevice::TGstDevice()
-try : playbin_(ToApplication(), [this](GstMessage* message) { Posted(message); },
+TGstDevice::TGstDevice(Playbin::ToLoop toLoop)
+try : playbin_(std::move(toLoop), [this](GstMessage* message) { Posted(message); },
                [this](GstMessage* message) { Played(message); }) {
 } catch (const std::runtime_error&) {
     throw EMciOpenError(TMciError::DecoderMissing, "playbin");
@@ -183,7 +174,7 @@ TMciError TGstDevice::Preroll()
     std::unique_lock lock(mutex_);
     if (change == GST_STATE_CHANGE_FAILURE && !outcome_)
         return TMciError::FileNotUnderstood;
-    if (!reported_.wait_for(lock, OpenTimeout, [this] { return outcome_.has_value(); }))
+    if (!reported_.wait_for(lock, PlaybinReadyBound, [this] { return outcome_.has_value(); }))
         return TMciError::NotReady;
     return *outcome_;
 }
@@ -280,10 +271,11 @@ void TGstDevice::Played(GstMessage* message)
         OnEnd(failed);
 }
 
-std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type)
+std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type,
+                                            Playbin::ToLoop toLoop)
 {
     InitialiseGstreamer();
-    auto device = std::make_unique<TGstDevice>();
+    auto device = std::make_unique<TGstDevice>(std::move(toLoop));
     device->Open(fileName, type);
     return device;
 }

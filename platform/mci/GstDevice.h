@@ -4,8 +4,10 @@
 
 #include "platform/mci/MediaDevice.h"
 
-// Opens the file and waits, bounded in time, until its pipeline has prerolled or has failed.
-using TOpenGstDevice = std::unique_ptr<TMediaDevice>(const std::string& fileName, TMciDeviceType type);
+// Opens the file and waits, bounded in time, until its pipeline has prerolled or has failed. The
+// device hands the ends of its plays to the event loop through toLoop.
+using TOpenGstDevice = std::unique_ptr<TMediaDevice>(const std::string& fileName, TMciDeviceType type,
+                                                     std::function<void(std::function<void()>)> toLoop);
 
 // The module's entry, found by this name.
 inline constexpr const char* OpenGstDeviceSymbol = "SonvaleOpenGstDevice";

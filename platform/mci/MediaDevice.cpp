@@ -3,6 +3,7 @@
 #include "platform/mci/GstDevice.h"
 
 #include "platform/rtl/FolderPath.h"
+#include "platform/rtl/MessageLoop.h"
 
 #include <dlfcn.h>
 
@@ -39,7 +40,7 @@ std::unique_ptr<TMediaDevice> OpenMediaDevice(const std::string& fileName, TMciD
 
 std::unique_ptr<TMediaDevice> OpenGstMediaDevice(const std::string& fileName, TMciDeviceType type)
 {
-    return GstDevices()(fileName, type);
+    return GstDevices()(fileName, type, MessageLoop());
 }
 
 void SetMediaDeviceFactory(TMediaDeviceFactory factory) { Factory() = std::move(factory); }

@@ -4,7 +4,10 @@ TMediaPlayer::TMediaPlayer(TComponent* owner) : TComponent(owner), window_(std::
 {
     window_->OnNotification = [this](TMPNotifyValues kind) {
         notifyValue_ = kind;
-        Fire(this, OnNotify);
+        // A notification runs as a posted call of the event loop, which reports what the
+        // handler lets escape.
+        if (OnNotify)
+            OnNotify(this);
     };
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/mci/MciDevice.h"
 #include "platform/rtl/Exception.h"
-#include "platform/vcl/Component.h"
+#include "platform/rtl/Classes.h"
 
 #include <optional>
 

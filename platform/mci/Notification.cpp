@@ -1,12 +1,12 @@
 #include "platform/mci/Notification.h"
 
-#include "platform/vcl/Application.h"
+#include "platform/rtl/MessageLoop.h"
 
 void PostNotification(const TMciCallback& window, TMPNotifyValues kind)
 {
     if (window.expired())
         return;
-    Application->PostMessage([window, kind] {
+    PostToMessageLoop([window, kind] {
         if (const auto receiver = window.lock())
             receiver->OnNotification(kind);
     });

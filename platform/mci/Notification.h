@@ -1,6 +1,7 @@
 #pragma once
-// Notifications: posted through the application's message queue to the window that a command
-// names. One posted to a window that is gone by the time it is handled is dropped.
+// Notifications: posted through the program's event loop (platform/rtl/MessageLoop.h) to the
+// window that a command names. One posted to a window that is gone by the time it is handled is
+// dropped.
 
 #include <functional>
 #include <memory>

@@ -33,6 +33,12 @@ void RegKey::SetValue(RegValue value)
     existing.data = std::move(value.data);
 }
 
+const RegValue* RegKey::FindValue(std::string_view name) const
+{
+    const auto found = values_.find(Folded(name));
+    return found == values_.end() ? nullptr : &std::get<RegValue>(entries_[found->second]);
+}
+
 void RegKey::AddComment(RegComment comment) { entries_.emplace_back(std::move(comment)); }
 
 const RegKey* RegFile::FindKey(std::string_view keyName) const

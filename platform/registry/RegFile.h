@@ -37,6 +37,8 @@ public:
 
     // Replaces the data and type of a value of that name, or adds the value at the end.
     void SetValue(RegValue value);
+    // The value of that name; null when the key holds none.
+    const RegValue* FindValue(std::string_view name) const;
     void AddComment(RegComment comment);
 
 private:

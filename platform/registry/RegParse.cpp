@@ -282,6 +282,27 @@ private:
     bool inKey_ = false;
 };
 
+// Gathers the values of one key, from each section that names it.
+class KeyGatherer : public RegSink {
+public:
+    explicit KeyGatherer(std::string_view keyName) : keyName_(keyName) {}
+
+    void Key(std::string_view name) override
+    {
+        inKey_ = SameRegName(name, keyName_);
+        found.keyFound = found.keyFound || inKey_;
+    }
+    void Value(RegValue& value) override { found.values.SetValue(std::move(value)); }
+    void Comment(std::string_view) override {}
+    bool WantsValues() const override { return inKey_; }
+
+    RegKeyLookup found;
+
+private:
+    std::string_view keyName_;
+    bool inKey_ = false;
+};
+
 } // namespace
 
 std::optional<RegFile> ParseRegText(std::string_view text)
@@ -299,4 +320,12 @@ std::optional<RegLookup> LookUpRegText(std::string_view text, std::string_view k
     if (!Scanner(text, finder).Scan())
         return std::nullopt;
     return std::move(finder.found);
+}
+
+std::optional<RegKeyLookup> LookUpRegKey(std::string_view text, std::string_view keyName)
+{
+    KeyGatherer gatherer(keyName);
+    if (!Scanner(text, gatherer).Scan())
+        return std::nullopt;
+    return std::move(gatherer.found);
 }

@@ -24,6 +24,14 @@ struct RegLookup {
 std::optional<RegLookup> LookUpRegText(std::string_view text, std::string_view keyName,
                                        std::optional<std::string_view> valueName);
 
+// The values of one key, gathered in one look-up; a value given twice has its last data.
+struct RegKeyLookup {
+    bool keyFound = false;
+    RegKey values{""};
+};
+// Nothing when the text is not a hive, as for ParseRegText.
+std::optional<RegKeyLookup> LookUpRegKey(std::string_view text, std::string_view keyName);
+
 // Whether the bytes can stand between quotes; line ends and zero bytes cannot.
 bool FitsQuotedForm(std::string_view bytes);
 

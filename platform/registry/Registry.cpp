@@ -6,10 +6,13 @@
 #include "platform/rtl/FolderPath.h"
 #include "platform/rtl/UserFolders.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,12 +37,27 @@ private:
     std::string converted_;
 };
 
-std::optional<RegLookup> LookUp(const HiveContents& contents, const std::string& keyName,
-                                std::optional<std::string_view> valueName)
-{
-    const HiveTextOf hive(contents);
-    return hive.text ? LookUpRegText(*hive.text, keyName, valueName) : std::nullopt;
-}
+// Which file the path names and which version of it: a replacement is another file, an edit in
+// place another size or time of change.
+struct HiveVersion {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec changed{};
+
+    static HiveVersion Of(const std::string& path)
+    {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return {};
+        return {status.st_dev, status.st_ino, status.st_size, status.st_ctim};
+    }
+    bool operator==(const HiveVersion& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
 
 std::optional<RegFile> Parsed(const HiveContents& contents)
 {
@@ -113,21 +131,53 @@ HiveChange CreateKey(const std::string& keyName)
     return ChangeHive([&](RegFile& hive) { hive.AddKey(keyName); return true; }, true);
 }
 
-HiveChange StoreValue(const std::string& keyName, RegValue value)
+using TextValues = std::span<const std::pair<std::string, std::string>>;
+
+HiveChange StoreValues(const std::string& keyName, TextValues values)
 {
     return ChangeHive([&](RegFile& hive) {
         RegKey* key = hive.FindKey(keyName);
         if (key)
-            key->SetValue(std::move(value));
+            for (const auto& [name, text] : values)
+                key->SetValue(RegValue{name, RegString, text});
         return key != nullptr;
     }, false);
 }
 
 } // namespace
 
+// The key's values as the hive held them when it was last read; nothing when it was not a hive.
+struct TRegistry::KeyRead {
+    HiveVersion version;
+    std::string file; // the file that holds the hive
+    bool missing = false;
+    std::optional<RegKeyLookup> key;
+
+    static KeyRead Of(const std::string& keyName)
+    {
+        const std::string path = TRegistry::HivePath();
+        // The version before the bytes: a file changed in between is read again at the next use.
+        KeyRead read{HiveVersion::Of(path), {}, false, std::nullopt};
+        const HiveContents contents = ReadHiveFile(path);
+        read.file = contents.file;
+        read.missing = contents.state == HiveContents::State::Missing;
+        const HiveTextOf hive(contents);
+        if (hive.text)
+            read.key = LookUpRegKey(*hive.text, keyName);
+        return read;
+    }
+};
+
 TRegistry::TRegistry() = default;
 
 TRegistry::~TRegistry() { CloseKey(); }
+
+const TRegistry::KeyRead& TRegistry::KeyNow()
+{
+    if (!read_ || !(read_->version == HiveVersion::Of(HivePath())))
+        read_ = std::make_unique<KeyRead>(KeyRead::Of(key_));
+    return *read_;
+}
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate)
 {
@@ -135,12 +185,12 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate)
     const std::string keyName = FullKeyName(key);
     if (!FitsQuotedForm(keyName))
         return false;
-    const HiveContents contents = ReadHiveFile(HivePath());
-    const std::optional<RegLookup> found = LookUp(contents, keyName, std::nullopt);
+    read_ = std::make_unique<KeyRead>(KeyRead::Of(keyName));
+    const std::optional<RegKeyLookup>& found = read_->key;
     if (found)
-        RemoveStaleTemporariesWhenIdle(contents.file);
+        RemoveStaleTemporariesWhenIdle(read_->file);
     open_ = found && found->keyFound;
-    if (!open_ && canCreate && (found || contents.state == HiveContents::State::Missing)) {
+    if (!open_ && canCreate && (found || read_->missing)) {
         const HiveChange created = CreateKey(keyName);
         open_ = created.done;
         problem_ = created.problem;
@@ -154,14 +204,15 @@ std::string TRegistry::ReadString(const std::string& name)
 {
     if (!open_)
         return {};
-    const std::optional<RegLookup> found = LookUp(ReadHiveFile(HivePath()), key_, name);
+    const std::optional<RegKeyLookup>& found = KeyNow().key;
     if (!found)
         throw ERegistryException("Failed to get data for '" + name + "'");
-    if (!found->value)
+    const RegValue* value = found->values.FindValue(name);
+    if (!value)
         return {};
-    if (found->value->type != RegString)
+    if (value->type != RegString)
         throw ERegistryException("Invalid data type for '" + name + "'");
-    const std::string& data = found->value->data;
+    const std::string& data = value->data;
     return data.substr(0, data.find('\0'));
 }
 
@@ -169,19 +220,28 @@ bool TRegistry::ValueExists(const std::string& name)
 {
     if (!open_)
         return false;
-    const std::optional<RegLookup> found = LookUp(ReadHiveFile(HivePath()), key_, name);
-    return found && found->value;
+    const std::optional<RegKeyLookup>& found = KeyNow().key;
+    return found && found->values.FindValue(name);
 }
 
+void TRegistry::WriteString(const std::string& name, const std::string& value) { WriteStrings({{name, value}}); }
+
 // The message says which file and why, where the system said why.
-void TRegistry::WriteString(const std::string& name, const std::string& value)
+void TRegistry::WriteStrings(const std::vector<std::pair<std::string, std::string>>& values)
 {
+    if (values.empty())
+        return;
+    const auto unfit = std::find_if(values.begin(), values.end(), [](const auto& value) {
+        return !FitsQuotedForm(value.first);
+    });
+    const TextValues storable(values.begin(), unfit);
     HiveChange stored{false, problem_};
-    if (open_ && FitsQuotedForm(name))
-        stored = StoreValue(key_, RegValue{name, RegString, value});
-    if (!stored.done)
-        throw ERegistryException("Failed to set data for '" + name + "'" +
-                                 (stored.problem.empty() ? "" : ".\n" + stored.problem));
+    if (open_ && !storable.empty())
+        stored = StoreValues(key_, storable);
+    const std::string& failed = stored.done || storable.empty() ? unfit->first : storable.front().first;
+    if (!stored.done || unfit != values.end())
+        throw ERegistryException("Failed to set data for '" + failed + "'" +
+                                 (stored.done || stored.problem.empty() ? "" : ".\n" + stored.problem));
 }
 
 void TRegistry::CloseKey()
@@ -189,6 +249,7 @@ void TRegistry::CloseKey()
     key_.clear();
     open_ = false;
     problem_.clear();
+    read_.reset();
 }
 
 std::string TRegistry::HivePath() { return JoinFolder(ConfigFolder(), "sonvale/HKEY_LOCAL_MACHINE.reg"); }

@@ -1,11 +1,15 @@
 #pragma once
 // The registry: keys and string values under HKEY_LOCAL_MACHINE, kept in the hive file
 // $XDG_CONFIG_HOME/sonvale/HKEY_LOCAL_MACHINE.reg (~/.config/... when unset), in the .reg
-// export text format. Nothing is cached: an access opens, reads or writes, and closes.
+// export text format. An open key reads the file once and reads it again only when it has been
+// replaced or changed since, so every value read still sees the file as it is now.
 
 #include "platform/rtl/Exception.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ERegistryException : public Exception {
 public:
@@ -37,6 +41,11 @@ public:
     // Creates or replaces the value as a string; raises "Failed to set data for '%s'", followed,
     // where the system said why, by a line with the file and the reason ("...: permission denied").
     void WriteString(const std::string& name, const std::string& value);
+    // The same for several values in one replacement of the file, in their order: as many
+    // writes one after another would, but locked, written and flushed once. A failure of the
+    // file stores none of them and names the first; a name that cannot be stored is named
+    // after the values before it are stored.
+    void WriteStrings(const std::vector<std::pair<std::string, std::string>>& values);
     void CloseKey();
 
     static std::string HivePath();
@@ -45,7 +54,11 @@ public:
     static void CheckHive();
 
 private:
+    struct KeyRead;
+    const KeyRead& KeyNow();
+
     std::string key_;
     bool open_ = false;
     std::string problem_; // why the key could not be made, for the error of a write
+    std::unique_ptr<KeyRead> read_; // the open key's values as last read
 };

@@ -1,6 +1,7 @@
 #include "platform/vcl/Application.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/MessageLoop.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/ListedMessageBox.h"
@@ -33,6 +34,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
     loop_ = std::make_unique<Loop>();
     if (!QApplication::instance())
         loop_->ownQtApplication = std::make_unique<QApplication>(argc, argv);
+    SetMessageLoop([this](std::function<void()> call) { PostMessage(std::move(call)); });
     // The program ends by its quit request only, never because its last visible window went.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibility();
@@ -45,6 +47,7 @@ TApplication::~TApplication()
     if (fontsStart_.joinable())
         fontsStart_.join();
     DestroyComponents();
+    SetMessageLoop({});
     loop_.reset();
     Application = nullptr;
 }

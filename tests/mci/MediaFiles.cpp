@@ -64,6 +64,9 @@ std::string MidiBytes(int milliseconds)
     track += std::string{'\x00', '\x90', '\x3c', '\x64'};
     for (int note : {64, 67})
         track += std::string{'\x00', char(note), '\x64'};
+    // Channel pressure takes one data byte; the held time after it begins with a byte of 0x80 or
+    // more from 134 ms on, which a check reading two data bytes would take as data.
+    track += std::string("\x00\xd0\x40", 3);
     PutVarying(track, ticks);
     track += std::string{'\x80', '\x3c', '\x00'};
     for (int note : {64, 67})

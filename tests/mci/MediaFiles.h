@@ -6,7 +6,8 @@
 
 // A 440 Hz tone, 16-bit mono at 22050 Hz.
 std::string WaveBytes(int milliseconds);
-// One piano chord held for the time given, after a reset and a tempo, with running status.
+// One piano chord held for the time given, after a reset and a tempo, with running status and
+// channel pressure.
 std::string MidiBytes(int milliseconds);
 // The same in a RIFF RMID file.
 std::string RmiBytes(int milliseconds);

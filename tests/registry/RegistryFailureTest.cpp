@@ -59,6 +59,39 @@ INSTANTIATE_TEST_SUITE_P(Calls, InjectedFailureTest, testing::Values(
     InjectedFailure{"RenameFails", [](ReplaceCalls& calls) { calls.rename = RenameFails; }, "input/output error"}),
     [](const testing::TestParamInfo<InjectedFailure>& info) { return info.param.name; });
 
+// Renames that pass, counted: each is one replacement of the hive.
+int renames = 0;
+int CountedRename(const char* from, const char* to) { return ++renames, std::rename(from, to); }
+
+// Several values written at once replace the hive once; a failed replacement stores none of
+// them and names the first, and a name that cannot be stored is named after the values before
+// it are stored.
+TEST_P(InjectedFailureTest, ValuesWrittenTogetherReplaceTheHiveOnceOrNotAtAll)
+{
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(SettingsKey, true));
+    const ReplaceCalls system = ReplaceSystemCalls();
+    renames = 0;
+    ReplaceSystemCalls().rename = CountedRename;
+    registry.WriteStrings({{"encdir", "/music/"}, {"encpara", "-V 2"}, {"location", "/opt/wp3/"}});
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(registry.ReadString("encpara"), "-V 2");
+    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteStrings({{"last", "/a"}, {"bad\nname", "x"}, {"lastmid", "/b"}}); }),
+              "Failed to set data for 'bad\nname'");
+    EXPECT_EQ(renames, 2);
+    EXPECT_EQ(registry.ReadString("last"), "/a");
+    EXPECT_EQ(registry.ReadString("lastmid"), "");
+    const std::string before = ReadFile(hivePath());
+
+    ReplaceSystemCalls() = system;
+    GetParam().inject(ReplaceSystemCalls());
+    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteStrings({{"encdir", "/other/"}, {"locenc", "/opt/l3/"}}); }),
+              "Failed to set data for 'encdir'.\n" + hivePath() + ": " + GetParam().reason);
+    EXPECT_EQ(ReadFile(hivePath()), before);
+    EXPECT_EQ(registry.ReadString("encdir"), "/music/");
+    EXPECT_EQ(registry.ReadString("locenc"), "");
+}
+
 // A folder bound onto itself read-only, as a home on a read-only file system is. Needs root.
 class ReadOnlyMount {
 public:

@@ -1,6 +1,7 @@
 #include "tests/registry/HiveFixture.h"
 
 #include <filesystem>
+#include <fstream>
 #include <grp.h>
 #include <sys/stat.h>
 
@@ -99,6 +100,26 @@ TEST_F(HiveTest, HiveBrokenDuringAnAccessRaisesAndStays)
     EXPECT_EQ(RegistryErrorOf([&] { registry.ReadString("last"); }), "Failed to get data for 'last'");
     EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("last", "/"); }), "Failed to set data for 'last'");
     EXPECT_EQ(ReadFile(hivePath()), broken);
+}
+
+// An open key reads the file as it is now: what this access or another wrote since the open,
+// replaced or edited in place, is read back.
+TEST_F(HiveTest, ReadsDuringAnAccessSeeEveryChangeSinceTheOpen)
+{
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(SettingsKey, true));
+    EXPECT_EQ(registry.ReadString("last"), "");
+    registry.WriteString("last", "/mine");
+    EXPECT_EQ(registry.ReadString("last"), "/mine");
+    {
+        TRegistry other;
+        ASSERT_TRUE(other.OpenKey(SettingsKey, true));
+        other.WriteString("last", "/other");
+    }
+    EXPECT_EQ(registry.ReadString("last"), "/other");
+    std::ofstream(hivePath(), std::ios::trunc) << HiveHeader << SettingsSections << "\"last\"=\"/edited\"\n";
+    EXPECT_EQ(registry.ReadString("last"), "/edited");
+    EXPECT_TRUE(registry.ValueExists("last"));
 }
 
 TEST_F(HiveTest, FolderThatCannotBeMadeFailsTheOpen)

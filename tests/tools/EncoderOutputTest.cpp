@@ -1,14 +1,19 @@
 // What l3enc.exe may write over: a device, a FIFO, a socket or a folder named as the output is
 // refused with its own status and left as it was, and so is an output that is the input itself
-// through whatever path or link names it.
+// through whatever path or link names it. An output that finds no room, by a full disk, a quota or
+// the file size limit, ends with the status that says so.
 
+#include "platform/rtl/ReplaceCalls.h"
 #include "tests/support/TempDir.h"
+#include "tools/l3enc/EncodeError.h"
+#include "tools/l3enc/OutputFile.h"
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cerrno>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -113,5 +118,57 @@ INSTANTIATE_TEST_SUITE_P(
                     SameFileCase{"InputALinkToTheOutput", "sub/link.wav", "in.wav"},
                     SameFileCase{"HardLink", "in.wav", "sub/hard.wav"}),
     [](const testing::TestParamInfo<SameFileCase>& info) { return info.param.name; });
+
+// The error the failing stand-ins below give; one at a time, as the calls they replace are global.
+int roomError = 0;
+
+struct NoRoomCase {
+    std::string name;
+    int error;
+    void (*inject)(ReplaceCalls& calls);
+};
+
+void PrintTo(const NoRoomCase& room, std::ostream* out) { *out << room.name; }
+
+class EncoderOutputFindsNoRoom : public testing::TestWithParam<NoRoomCase> {
+protected:
+    ~EncoderOutputFindsNoRoom() override { ReplaceSystemCalls() = systemCalls_; }
+
+private:
+    ReplaceCalls systemCalls_ = ReplaceSystemCalls();
+};
+
+TEST_P(EncoderOutputFindsNoRoom, EndsWithTheNoSpaceStatus)
+{
+    TempDir folder;
+    const std::vector<unsigned char> frame(417, 0xff);
+    roomError = GetParam().error;
+    GetParam().inject(ReplaceSystemCalls());
+    try {
+        OutputFile output(folder / "out.mp3");
+        output.Write(frame.data(), frame.size());
+        output.Commit();
+        FAIL() << "the output was written";
+    } catch (const EncodeError& error) {
+        EXPECT_EQ(error.code(), ExitCode::NoSpace) << error.what();
+        EXPECT_NE(std::string(error.what()).find(folder / "out.mp3"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, EncoderOutputFindsNoRoom,
+    testing::Values(
+        NoRoomCase{"WriteFindsTheDiskFull", ENOSPC,
+                   [](ReplaceCalls& calls) { calls.write = [](int, const void*, size_t) -> ssize_t { return errno = roomError, -1; }; }},
+        NoRoomCase{"WriteFindsTheQuotaUsed", EDQUOT,
+                   [](ReplaceCalls& calls) { calls.write = [](int, const void*, size_t) -> ssize_t { return errno = roomError, -1; }; }},
+        NoRoomCase{"WritePassesTheSizeLimit", EFBIG,
+                   [](ReplaceCalls& calls) { calls.write = [](int, const void*, size_t) -> ssize_t { return errno = roomError, -1; }; }},
+        NoRoomCase{"FlushFindsTheQuotaUsed", EDQUOT,
+                   [](ReplaceCalls& calls) { calls.fsync = [](int) { return errno = roomError, -1; }; }},
+        NoRoomCase{"OpenFindsTheQuotaUsed", EDQUOT,
+                   [](ReplaceCalls& calls) { calls.open = [](const char*, int, mode_t) { return errno = roomError, -1; }; }}),
+    [](const testing::TestParamInfo<NoRoomCase>& info) { return info.param.name; });
 
 } // namespace

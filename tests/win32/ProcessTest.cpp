@@ -87,6 +87,29 @@ TEST_F(ProcessTest, TheProgramGetsItsArgumentsItsFolderANewSessionAndTheEnvironm
     EXPECT_FALSE(std::filesystem::exists(dir / "TERM did not end it"));
 }
 
+// Every signal, not only TERM, starts with its default effect, by either way of starting.
+TEST_F(ProcessTest, ASignalIgnoredAndBlockedHereEndsTheProgramAsByDefault)
+{
+    for (const auto& [signal, name] : {std::pair{SIGINT, "INT"}, std::pair{SIGHUP, "HUP"}, std::pair{SIGUSR1, "USR1"}}) {
+        const std::string survived = dir / (std::string(name) + " did not end it");
+        const std::string tool = dir / name;
+        WriteTool(tool, log, std::string("kill -s ") + name + " $$; : > '" + survived + "'");
+        struct sigaction ignore = {}, before = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(signal, &ignore, &before);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, signal);
+        pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+        for (const DWORD flags : NewConsoles)
+            EXPECT_TRUE(Run(QuoteArgument(tool), flags)) << name;
+        pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+        sigaction(signal, &before, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(survived)) << name;
+    }
+    EXPECT_EQ(ReadRuns(log).size(), 6u);
+}
+
 // A block is the program's whole environment: what it holds reaches the program as it is written,
 // over our value, and what it leaves out does not reach it at all. The program is still found by
 // our PATH.

@@ -2,32 +2,13 @@
 // A failure that ends the encoder: its text is the one line the encoder prints before it exits,
 // its code the exit status that tells the batch which reason it was.
 
+#include "interfaces/EncoderExitCode.h"
+
 #include <stdexcept>
 #include <string>
 
-// One status per reason; the main program turns them back into words, so they never change.
-enum class ExitCode {
-    Done = 0,
-    Cancelled = 1,
-    Usage = 2,
-    InputMissing = 3,
-    InputUnreadable = 4,
-    NotSound = 5,
-    TooManyChannels = 6,
-    SettingsRefused = 7,
-    OutputUnwritable = 8,
-    NoSpace = 9,
-    EncoderFailed = 10,
-    OutputNotRegular = 11,
-    OutputIsInput = 12,
-    InputNotRegular = 13,
-    // A fault of the encoder's own (a broken assumption), caught rather than left to abort.
-    InternalFault = 14,
-    // A flag after OUTPUT that the encoder does not know, refused rather than encoded without.
-    UnknownFlag = 15,
-    // A file libsndfile reads, of a kind whose reading was not checked for the chunks' seeks.
-    OtherKind = 16,
-};
+// The statuses the main program reads back, under the name the encoder's code gives them.
+using ExitCode = EncoderExitCode;
 
 class EncodeError : public std::runtime_error {
 public:

@@ -10,16 +10,18 @@
 
 namespace {
 
-// Milliseconds a file may take to get ready: 8 s, unless SONVALE_READY_BOUND_MS sets another
-// time, so that the tests meet files that never get ready without waiting 8 s for each.
+// Milliseconds a file may take to get ready: the playbins' bound, unless SONVALE_READY_BOUND_MS
+// sets another time, so that the tests meet files that never get ready without waiting 8 s for
+// each.
 int ReadyBound()
 {
     const char* set = std::getenv("SONVALE_READY_BOUND_MS");
+    const int bound = int(PlaybinReadyBound.count());
     if (!set || !*set)
-        return 8000;
+        return bound;
     char* end = nullptr;
     const long milliseconds = std::strtol(set, &end, 10);
-    return !*end && milliseconds > 0 && milliseconds <= INT_MAX ? int(milliseconds) : 8000;
+    return !*end && milliseconds > 0 && milliseconds <= INT_MAX ? int(milliseconds) : bound;
 }
 
 GstElement* AudioSink()
