@@ -11,7 +11,8 @@ namespace {
 
 const char* const Help =
     "Usage: sonvale [OPTION]... [FILE|LIST]...\n"
-    "Collects audio files into a list, then plays them or encodes WAVE files to MP3.\n"
+    "Collects audio files into a list, then plays them or encodes WAVE, AIFF, FLAC,\n"
+    "Ogg Vorbis and Opus files to MP3.\n"
     "The settings are kept in $XDG_CONFIG_HOME/sonvale/HKEY_LOCAL_MACHINE.reg.\n"
     "\n"
     "The window starts with each FILE in the list and each LIST (.m3u, .m3m, .m3e, .m3u8, .pls)\n"
