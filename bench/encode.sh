@@ -5,13 +5,15 @@
 # and a 10-minute stereo file, with a scaling table for 1, 2, 4, 8 and every thread; a 3-second
 # file and a 60-second 24-bit 96 kHz one (which both encoders resample) against lame; and the resident memory on all threads and on a one-hour 24-bit 96 kHz
 # stereo file (HOUR=0 leaves that out: the file takes 2 GB); and a batch of 20 sixty-second
-# files, one encoder run after another, against lame on every processor under xargs.
+# files through the Encode window, against one encoder run after another from this script and
+# against lame, ffmpeg and soundconverter on every processor (BATCH_RUNS runs).
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${BUILD:-"$ROOT/build"}
 RUNS=${RUNS:-11}
 LONG_RUNS=${LONG_RUNS:-5}
+BATCH_RUNS=${BATCH_RUNS:-3}
 HOUR=${HOUR:-1}
 L3ENC="$BUILD/tools/l3enc.exe"
 ALL=$(nproc)
@@ -75,20 +77,59 @@ bench_file "60 s 24-bit 96 kHz stereo" "$work/96k.wav" "$RUNS" 1 "$ALL"
 echo "10 min stereo on $ALL threads: l3enc.exe resident memory $(($(cat "$work/rss") / 1024)) MB"
 
 # A batch of 20 sixty-second files: one l3enc.exe run after another on all threads, as Encode
-# starts them, against the fastest way a user has today, lame on every processor at once.
+# starts them, from this script and through the Encode window itself (the program on the
+# offscreen platform, clicked through by a preloaded module: encode tab, every file, ADD, Encode,
+# then closed), against the ways a user has today to encode a folder on every processor: lame
+# and ffmpeg under xargs, and soundconverter's batch mode when it is installed.
 mkdir "$work/batch"
 for i in $(seq 20); do cp "$work/60s.wav" "$work/batch/$i.wav"; done
 ours_batch() { for i in $(seq 20); do "$L3ENC" "$work/batch/$i.wav" "$work/batch/$i.ours.mp3" -br 128000 -hq; done; }
 lame_batch() { seq 20 | xargs -P "$(nproc)" -I{} lame -b 128 -h "$work/batch/{}.wav" "$work/batch/{}.lame.mp3"; }
-rm -f "$work/batch.ours" "$work/batch.lame"
-for i in $(seq "$LONG_RUNS"); do
-    measure "$work/batch.lame" lame_batch
+ffmpeg_batch() {
+    seq 20 | xargs -P "$(nproc)" -I{} ffmpeg -nostdin -y -loglevel error -i "$work/batch/{}.wav" \
+        -codec:a libmp3lame -b:a 128k "$work/batch/{}.ffmpeg.mp3"
+}
+soundconverter_batch() {
+    soundconverter -b -f mp3 -m cbr -q 128 -j "$(nproc)" -e overwrite -o "$work/soundconverter" \
+        "$work"/batch/*.wav >"$work/soundconverter.log"
+}
+# A fresh settings folder whose hive sends the output to encdir and opens the encode tab's
+# browser at the batch; the tool folder is this build's.
+window_batch() {
+    rm -rf "$work/config" "$work/encdir"
+    mkdir -p "$work/config/sonvale" "$work/encdir"
+    printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"encdir"="%s/"\n"lastenc"="%s/"\n"locenc"="%s/"\n' \
+        "$work/encdir" "$work/batch" "$BUILD/tools" >"$work/config/sonvale/HKEY_LOCAL_MACHINE.reg"
+    XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen LD_PRELOAD="$BUILD/bench/libbench_press_encode.so" \
+        "$BUILD/app/sonvale" >"$work/window.log"
+    [ "$(ls "$work/encdir" | wc -l)" = 20 ] || { cat "$work/window.log" >&2; exit 1; }
+}
+peers="lame ffmpeg"
+if command -v soundconverter >/dev/null; then peers="$peers soundconverter"; fi
+rm -f "$work"/batch.*
+for i in $(seq "$BATCH_RUNS"); do
+    for peer in $peers; do measure "$work/batch.$peer" "${peer}_batch"; done
     measure "$work/batch.ours" ours_batch
+    measure "$work/batch.window" window_batch
 done
 floor=$(median "$work/batch.lame")
 ours=$(median "$work/batch.ours")
-echo "20 x 60 s stereo, $LONG_RUNS runs: xargs -P $(nproc) lame $floor ms (the floor), l3enc.exe one after another $ours ms: $(ratio "$floor" "$ours") x"
-rm -rf "$work/batch"
+echo "20 x 60 s stereo, $BATCH_RUNS runs: xargs -P $(nproc) lame $floor ms (the floor), l3enc.exe one after another $ours ms: $(ratio "$floor" "$ours") x"
+window=$(median "$work/batch.window")
+echo "20 x 60 s stereo, $BATCH_RUNS runs, interleaved: the Encode window $window ms"
+echo "  run                                   ms   peer / Encode window"
+row() { echo "$1|$2|$3" | awk -F'|' '{printf "  %-34s %6s %8s\n", $1, $2, $3}'; }
+row "l3enc.exe one after another" "$ours" "$(ratio "$ours" "$window")"
+for peer in $peers; do
+    ms=$(median "$work/batch.$peer")
+    case $peer in
+    soundconverter) label="soundconverter -b -j $(nproc)" ;;
+    *) label="xargs -P $(nproc) $peer" ;;
+    esac
+    row "$label" "$ms" "$(ratio "$ms" "$window")"
+done
+command -v soundconverter >/dev/null || echo "  (soundconverter is not installed: left out)"
+rm -rf "$work/batch" "$work/soundconverter" "$work/encdir"
 
 if [ "$HOUR" = 1 ]; then
     rm -f "$work/3s.wav" "$work/60s.wav" "$work/600s.wav" "$work/96k.wav"
