@@ -1,7 +1,7 @@
 #pragma once
 // The folders the program uses while the user has stored none: the tools that were installed or
-// built with it, and the user's music folder, so PLAY and Encode work at a first start. They are never written into the user's settings; what
-// Options OK stores wins.
+// built with it, and the user's music folder, so PLAY and Encode work at a first start. They are
+// never written into the user's settings; what Options OK stores wins.
 
 #include <string>
 

@@ -47,9 +47,10 @@ TStringList BatchPosition(int item, int size)
 
 } // namespace
 
-// Every item is encoded, whatever it reads. An item that was not encoded (its encoder could not start or failed, or it has no free output name)
-// stays in the list, and one message after the batch says why for each. Cancel stops the batch:
-// the cancelled item and every item after it stay.
+// Every item is encoded, whatever it reads. An item that was not encoded (its encoder could not
+// start or failed, or it has no free output name) stays in the list, and one message after the
+// batch says why for each. Cancel stops the batch: the cancelled item and every item after it
+// stay.
 void TForm1::EncodeBatch(const std::string& OutputFolder)
 {
     const auto started = std::chrono::steady_clock::now();

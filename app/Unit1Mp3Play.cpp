@@ -50,9 +50,9 @@ void TForm1::playClick(TObject*)
 }
 
 // Every item goes to the player, whatever it reads. The batch leaves the list only once the
-// player has started, so a failed start keeps the list and its
-// buttons; the hand-off file is written whole or not at all, by the writer of Save List, and
-// it is ours: a link standing in its place is replaced, never written through.
+// player has started, so a failed start keeps the list and its buttons; the hand-off file is
+// written whole or not at all, by the writer of Save List, and it is ours: a link standing in its
+// place is replaced, never written through.
 bool TForm1::HandListToPlayer()
 {
     BatchCount = ListBox1->items().count();

@@ -4,6 +4,8 @@
 // it is back. It prints how many items the list kept and exits with 1 when any was kept, so a
 // run that encoded less than the whole batch is never timed as if it had done the work.
 
+#include "tests/install/ClickThrough.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,36 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-QWidget* MainWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == "Olven Sonvale v1.2")
-            return window;
-    }
-    return nullptr;
-}
-
-QAbstractItemView* View(QWidget* window, const char* name)
-{
-    for (auto* view : window->findChildren<QAbstractItemView*>()) {
-        if (view->isVisible() && view->accessibleName() == name)
-            return view;
-    }
-    return nullptr;
-}
-
-bool Press(QWidget* window, const char* caption)
-{
-    for (auto* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->isEnabled() && button->text() == caption) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    std::printf("no button %s\n", caption);
-    return false;
-}
 
 void Fail(const char* what)
 {

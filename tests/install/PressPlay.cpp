@@ -3,6 +3,8 @@
 // PLAY, and prints what the window shows then (the tool folder, whether Options opened, how
 // many items the list kept) before it closes the window.
 
+#include "tests/install/ClickThrough.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,37 +16,6 @@
 #include <cstdlib>
 
 namespace {
-
-QWidget* VisibleWindow(const QString& title)
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == title)
-            return window;
-    }
-    return nullptr;
-}
-
-template <class Widget, class Matches>
-Widget* VisibleChild(QWidget* window, Matches matches)
-{
-    for (Widget* child : window->findChildren<Widget*>()) {
-        if (child->isVisible() && matches(child))
-            return child;
-    }
-    return nullptr;
-}
-
-QAbstractItemView* View(QWidget* window, const char* name)
-{
-    return VisibleChild<QAbstractItemView>(window,
-                                           [&](QAbstractItemView* view) { return view->accessibleName() == name; });
-}
-
-void Press(QWidget* window, const char* caption)
-{
-    if (auto* button = VisibleChild<QAbstractButton>(window, [&](QAbstractButton* b) { return b->text() == caption; }))
-        QTest::mouseClick(button, Qt::LeftButton);
-}
 
 void AddTheFirstFileAndPlay(QWidget* window, QAbstractItemView* files)
 {

@@ -3,6 +3,8 @@
 // program running until that file exists (at most 30 s), so that another copy can start beside
 // it; without, it closes the window at once.
 
+#include "tests/install/ClickThrough.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
@@ -13,15 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-QWidget* MainWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == "Olven Sonvale v1.2")
-            return window;
-    }
-    return nullptr;
-}
 
 void CloseWhenReleased(QWidget* window, const QString& release)
 {

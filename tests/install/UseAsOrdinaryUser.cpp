@@ -4,6 +4,8 @@
 // each step and the text of every message box (which it closes), types the name into the save
 // dialog, and closes the window at the end.
 
+#include "tests/install/ClickThrough.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -22,33 +24,6 @@
 namespace {
 
 const char* const ListName = "typed list";
-
-QWidget* MainWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == "Olven Sonvale v1.2")
-            return window;
-    }
-    return nullptr;
-}
-
-QAbstractItemView* View(QWidget* window, const char* name)
-{
-    for (auto* view : window->findChildren<QAbstractItemView*>()) {
-        if (view->isVisible() && view->accessibleName() == name)
-            return view;
-    }
-    return nullptr;
-}
-
-void Press(QWidget* window, const char* caption)
-{
-    for (auto* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->text() == caption)
-            return QTest::mouseClick(button, Qt::LeftButton);
-    }
-    std::printf("no button %s\n", caption);
-}
 
 void Say(const char* step, QWidget* window)
 {
