@@ -41,10 +41,10 @@ status=0
 "$prefix/libexec/sonvale/l3enc.exe" 2>"$prefix/said" || status=$?
 [ "$status" -eq 2 ] && grep -q '^l3enc.exe: usage:' "$prefix/said" || fail "the installed l3enc.exe does not run"
 rm "$prefix/said"
-# And the installed encoder finds its window's module where a display is named (one that opens
-# only offscreen here, so the progress still goes to the terminal).
+# And the installed encoder finds its window's module where a display is named (one that cannot
+# be reached, so the module falls back to the offscreen platform and the progress to the terminal).
 gst-launch-1.0 -q audiotestsrc num-buffers=5 ! wavenc ! filesink location="$prefix/in.wav"
-DISPLAY=:65000 QT_QPA_PLATFORM=offscreen "$prefix/libexec/sonvale/l3enc.exe" "$prefix/in.wav" "$prefix/out.mp3" \
+DISPLAY=:65000 QT_QPA_PLATFORM='xcb;offscreen' "$prefix/libexec/sonvale/l3enc.exe" "$prefix/in.wav" "$prefix/out.mp3" \
     2>"$prefix/said" || fail "the installed l3enc.exe does not encode: $(cat "$prefix/said")"
 ! grep 'no progress window' "$prefix/said" >&2 || fail "the installed l3enc.exe does not find its window's module"
 rm "$prefix/in.wav" "$prefix/out.mp3" "$prefix/said"

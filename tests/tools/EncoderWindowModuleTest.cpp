@@ -1,5 +1,5 @@
-// The progress window is a module the encoder loads only where a display is named: a run on a
-// terminal loads no Qt library at all; the window from the module is cancelled by a signal as by
+// The progress window is a module the encoder loads only where a display is named and a platform
+// other than the offscreen one is asked for: a run on a terminal loads no Qt library at all; the window from the module is cancelled by a signal as by
 // its close button; and a display named with the module missing, broken or without its entry
 // still encodes, with its progress on the terminal and one line saying why.
 
@@ -47,9 +47,10 @@ void PrintTo(const LibrariesCase& c, std::ostream* out) { *out << c.name; }
 
 class EncoderLibraries : public testing::TestWithParam<LibrariesCase> {};
 
-// Where only the offscreen platform opens, the window's module is loaded and the progress goes to
-// the terminal all the same.
-TEST_P(EncoderLibraries, QtIsLoadedOnlyWhereADisplayIsNamed)
+// The display named cannot be reached: where the offscreen platform is asked for after it, the
+// window's module is loaded, opens that one and leaves the progress to the terminal; where the
+// offscreen platform alone is asked for, the module is not even loaded.
+TEST_P(EncoderLibraries, QtIsLoadedOnlyWhereAWindowMayOpen)
 {
     TempDir folder;
     std::vector<std::string> environment = GetParam().environment;
@@ -70,7 +71,8 @@ TEST_P(EncoderLibraries, QtIsLoadedOnlyWhereADisplayIsNamed)
 
 INSTANTIATE_TEST_SUITE_P(Displays, EncoderLibraries,
                          testing::Values(LibrariesCase{"None", {}, false},
-                                         LibrariesCase{"Named", {"DISPLAY=:65000", "QT_QPA_PLATFORM=offscreen"}, true}),
+                                         LibrariesCase{"OnlyOffscreen", {"DISPLAY=:65000", "QT_QPA_PLATFORM=offscreen"}, false},
+                                         LibrariesCase{"Named", {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb;offscreen"}, true}),
                          [](const auto& info) { return info.param.name; });
 
 struct CancelCase {

@@ -65,11 +65,18 @@ TRunInWindow* WindowModule()
     return *static_cast<TRunInWindow* const*>(entry);
 }
 
+// Where the offscreen platform alone is asked for, no window can open: the module is not loaded.
+bool WindowMayOpen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return (Named("DISPLAY") || Named("WAYLAND_DISPLAY")) && !(platform && std::strcmp(platform, "offscreen") == 0);
+}
+
 // A window only where a display is named and a platform other than the offscreen one opens; the
 // terminal otherwise. False when cancelled.
 bool RunShowingProgress(Encoding& encoding, const std::string& name, int& argc, char** argv)
 {
-    if (Named("DISPLAY") || Named("WAYLAND_DISPLAY")) {
+    if (WindowMayOpen()) {
         ChooseDisplayPlatform();
         if (TRunInWindow* const runInWindow = WindowModule()) {
             const WindowRun run = runInWindow(encoding, name, argc, argv, CancelRequested);
