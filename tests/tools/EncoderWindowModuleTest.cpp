@@ -1,7 +1,8 @@
 // The progress window is a module the encoder loads only where a display is named and a platform
-// other than the offscreen one is asked for: a run on a terminal loads no Qt library at all; the window from the module is cancelled by a signal as by
-// its close button; and a display named with the module missing, broken or without its entry
-// still encodes, with its progress on the terminal and one line saying why.
+// other than the offscreen one is asked for: a run on a terminal loads no Qt library at all; the
+// window from the module is cancelled by a signal as by its close button; and a display named
+// with the module missing, broken or without its entry still encodes, with its progress on the
+// terminal and one line saying why.
 
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
