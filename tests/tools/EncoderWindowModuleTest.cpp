@@ -70,11 +70,12 @@ TEST_P(EncoderLibraries, QtIsLoadedOnlyWhereAWindowMayOpen)
     EXPECT_EQ(loaded.find("libQt6Core.so") != std::string::npos, GetParam().qt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, EncoderLibraries,
-                         testing::Values(LibrariesCase{"None", {}, false},
-                                         LibrariesCase{"OnlyOffscreen", {"DISPLAY=:65000", "QT_QPA_PLATFORM=offscreen"}, false},
-                                         LibrariesCase{"Named", {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb;offscreen"}, true}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Displays, EncoderLibraries,
+    testing::Values(LibrariesCase{"None", {}, false},
+                    LibrariesCase{"OnlyOffscreen", {"DISPLAY=:65000", "QT_QPA_PLATFORM=offscreen"}, false},
+                    LibrariesCase{"Named", {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb;offscreen"}, true}),
+    [](const auto& info) { return info.param.name; });
 
 struct CancelCase {
     std::string name;
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const XServer&, uint32_t, const ToolRun& run) {
                                    ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
                                }},
-                    CancelCase{"CloseButton", [](const XServer& x, uint32_t window, const ToolRun&) { x.Close(window); }}),
+                    CancelCase{"CloseButton",
+                               [](const XServer& x, uint32_t window, const ToolRun&) { x.Close(window); }}),
     [](const auto& info) { return info.param.name; });
 
 // A copy of the encoder in a folder of the test's own, with what stands at its module's place.

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 ProgressWindow::ProgressWindow(Encoding& encoder, const QString& name, bool (*cancelRequested)())
-    : encoder_(encoder), cancelRequested_(cancelRequested), name_(QString::fromStdString(NameInBatch(name.toStdString()))),
-      cancel_(QStringLiteral("Cancel"))
+    : encoder_(encoder), cancelRequested_(cancelRequested),
+      name_(QString::fromStdString(NameInBatch(name.toStdString()))), cancel_(QStringLiteral("Cancel"))
 {
     ShowAsToolWindow(this);
     setWindowTitle(QStringLiteral("l3enc - ") + name_.text());
