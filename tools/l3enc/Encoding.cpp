@@ -24,8 +24,8 @@ std::unique_ptr<Encoding> OpenEncoding(const std::string& input, const std::stri
         ? ChunkPlan{{}, 1}
         : PlanChunks(frames, lame.frameSize(), rate, settings.threads);
     const std::vector<unsigned char> id3Tag = settings.tags ? CopiedTag(source) : std::vector<unsigned char>{};
-    // One LAME run goes on with the input and the LAME set up here: each costs an open and the
-    // tables LAME builds, a large part of a short file's run.
+    // One LAME run goes on with the input opened and the LAME set up here: opening and setting up
+    // both again (LAME builds its tables each time) would be a large part of a short file's run.
     if (plan.threads < 2)
         return std::make_unique<Mp3Encoder>(std::move(source), std::move(lame), output, settings, warnings, id3Tag);
     if (const std::string warning = lame.Warning(settings); !warning.empty())

@@ -41,6 +41,14 @@ bool Named(const char* variable)
     return value && *value;
 }
 
+// A display is named, and a platform other than the offscreen one may be asked for: where the
+// offscreen platform alone is, no window can open and the window's module is not loaded.
+bool WindowMayOpen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return (Named("DISPLAY") || Named("WAYLAND_DISPLAY")) && !(platform && std::strcmp(platform, "offscreen") == 0);
+}
+
 // The named display's platform, falling back to offscreen rather than ending the run.
 void ChooseDisplayPlatform()
 {
@@ -51,8 +59,8 @@ void ChooseDisplayPlatform()
     setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
 }
 
-// The progress window's module, loaded only where a display is named; null, said in one line,
-// when it is missing or fails to load, and the run goes on on the terminal.
+// The progress window's module; null, said in one line, when it is missing or does not load, and
+// the run goes on on the terminal.
 TRunInWindow* WindowModule()
 {
     std::string failure;
@@ -63,13 +71,6 @@ TRunInWindow* WindowModule()
         return nullptr;
     }
     return *static_cast<TRunInWindow* const*>(entry);
-}
-
-// Where the offscreen platform alone is asked for, no window can open: the module is not loaded.
-bool WindowMayOpen()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    return (Named("DISPLAY") || Named("WAYLAND_DISPLAY")) && !(platform && std::strcmp(platform, "offscreen") == 0);
 }
 
 // A window only where a display is named and a platform other than the offscreen one opens; the
