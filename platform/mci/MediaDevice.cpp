@@ -2,10 +2,8 @@
 
 #include "platform/mci/GstDevice.h"
 
-#include "platform/rtl/FolderPath.h"
 #include "platform/rtl/MessageLoop.h"
-
-#include <dlfcn.h>
+#include "platform/rtl/ProgramModule.h"
 
 namespace {
 TMediaDeviceFactory& Factory()
@@ -19,12 +17,11 @@ TMediaDeviceFactory& Factory()
 TOpenGstDevice* GstDevices()
 {
     static TOpenGstDevice* const open = [] {
-        void* module = dlopen(JoinFolder(ProgramFolder(), SONVALE_GST_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module)
-            throw EMciOpenError(TMciError::DecoderMissing, dlerror());
-        const void* entry = dlsym(module, OpenGstDeviceSymbol);
+        std::string failure;
+        const void* entry =
+            LoadProgramModule({SONVALE_GST_MODULE_INSTALLED, SONVALE_GST_MODULE_BUILT}, OpenGstDeviceSymbol, failure);
         if (!entry)
-            throw EMciOpenError(TMciError::DecoderMissing, dlerror());
+            throw EMciOpenError(TMciError::DecoderMissing, failure);
         return *static_cast<TOpenGstDevice* const*>(entry);
     }();
     return open;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the build under a fresh prefix and checks what a user gets: the program in bin, the
 # two tools together in a folder of their own, the desktop entry, its icon as drawn and at three
-# sizes, the software-centre description, every manual page; and that the uninstall steps of the
-# README take all of it away again.
+# sizes, the software-centre description, every manual page; that the installed tools run, the
+# encoder with its window's module; and that the uninstall steps of the README take all of it
+# away again.
 set -eu
 BUILD=$1
 SOURCE=$2
@@ -40,6 +41,13 @@ status=0
 "$prefix/libexec/sonvale/l3enc.exe" 2>"$prefix/said" || status=$?
 [ "$status" -eq 2 ] && grep -q '^l3enc.exe: usage:' "$prefix/said" || fail "the installed l3enc.exe does not run"
 rm "$prefix/said"
+# And the installed encoder finds its window's module where a display is named (one that cannot
+# be reached, so the module falls back to the offscreen platform and the progress to the terminal).
+gst-launch-1.0 -q audiotestsrc num-buffers=5 ! wavenc ! filesink location="$prefix/in.wav"
+DISPLAY=:65000 QT_QPA_PLATFORM='xcb;offscreen' "$prefix/libexec/sonvale/l3enc.exe" "$prefix/in.wav" "$prefix/out.mp3" \
+    2>"$prefix/said" || fail "the installed l3enc.exe does not encode: $(cat "$prefix/said")"
+! grep 'no progress window' "$prefix/said" >&2 || fail "the installed l3enc.exe does not find its window's module"
+rm "$prefix/in.wav" "$prefix/out.mp3" "$prefix/said"
 
 # Uninstalling as the README says leaves only folders.
 xargs rm <"$BUILD/install_manifest.txt"

@@ -5,6 +5,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
 #include "tools/l3enc/Encoding.h"
+#include "tools/l3enc/CancelSignals.h"
 #include "tools/l3enc/ProgressWindow.h"
 
 #include <QProgressBar>
@@ -36,7 +37,7 @@ TEST_F(ParallelProgress, OneBarForTheWholeFileReachesItsEnd)
 {
     {
         const std::unique_ptr<Encoding> encoding = Open(30);
-        ProgressWindow window(*encoding, QStringLiteral("in.wav"));
+        ProgressWindow window(*encoding, QStringLiteral("in.wav"), CancelRequested);
         std::vector<int> shown;
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] { shown.push_back(window.findChild<QProgressBar*>()->value()); });
@@ -53,7 +54,7 @@ TEST_F(ParallelProgress, CancelWithEveryThreadBusyStopsThemAllAndLeavesNoOutput)
 {
     {
         const std::unique_ptr<Encoding> encoding = Open(240);
-        ProgressWindow window(*encoding, QStringLiteral("in.wav"));
+        ProgressWindow window(*encoding, QStringLiteral("in.wav"), CancelRequested);
         auto* bar = window.findChild<QProgressBar*>();
         int shownWhenCancelled = -1;
         QTimer poll;

@@ -7,6 +7,7 @@
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
 #include "tools/l3enc/Mp3Encoder.h"
+#include "tools/l3enc/CancelSignals.h"
 #include "tools/l3enc/ProgressWindow.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ TEST_F(ProgressWindowTest, ShowsTheFileAndFinishes)
     Encode(2);
     {
         Mp3Encoder encoder(folder / "in.wav", folder / "out.mp3", {}, warnings);
-        ProgressWindow window(encoder, QStringLiteral("in.wav"));
+        ProgressWindow window(encoder, QStringLiteral("in.wav"), CancelRequested);
         EXPECT_EQ(window.findChild<QLabel*>()->text(), QStringLiteral("in.wav"));
 
         EXPECT_TRUE(window.Run());
@@ -50,7 +51,7 @@ TEST_F(ProgressWindowTest, CancelStopsWhileEncodingAndLeavesNoOutput)
     Encode(120);
     {
         Mp3Encoder encoder(folder / "in.wav", folder / "out.mp3", {}, warnings);
-        ProgressWindow window(encoder, QStringLiteral("in.wav"));
+        ProgressWindow window(encoder, QStringLiteral("in.wav"), CancelRequested);
         auto* bar = window.findChild<QProgressBar*>();
         int shownWhenCancelled = -1;
         QTimer::singleShot(300, &window, [&] {
@@ -106,7 +107,7 @@ TEST_P(BatchPositionTest, TheTitleAndTextNameTheFileAndItsPlaceInTheBatch)
     Encode(0.2);
     const BatchVariables variables(GetParam());
     Mp3Encoder encoder(folder / "in.wav", folder / "out.mp3", {}, warnings);
-    ProgressWindow window(encoder, QStringLiteral("in.wav"));
+    ProgressWindow window(encoder, QStringLiteral("in.wav"), CancelRequested);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("l3enc - ") + QString::fromUtf8(GetParam().shown));
     EXPECT_EQ(window.findChild<QLabel*>()->text(), QString::fromUtf8(GetParam().shown));
 }

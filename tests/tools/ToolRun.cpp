@@ -24,7 +24,7 @@ ToolRun::ToolRun(const std::string& tool, const std::vector<std::string>& argume
     QStringList list;
     for (const std::string& argument : arguments)
         list << QString::fromStdString(argument);
-    process_.start(QString::fromStdString(ToolPath(tool)), list);
+    process_.start(QString::fromStdString(tool.starts_with('/') ? tool : ToolPath(tool)), list);
     process_.waitForStarted(10000);
 }
 

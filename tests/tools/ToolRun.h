@@ -11,7 +11,8 @@
 
 class ToolRun {
 public:
-    // Starts build/tools/<tool> with the arguments; extra environment as "NAME=value".
+    // Starts build/tools/<tool>, or the program at tool's full path, with the arguments; extra
+    // environment as "NAME=value".
     ToolRun(const std::string& tool, const std::vector<std::string>& arguments,
             const std::vector<std::string>& environment = {}, std::function<void()> inChild = {});
     ~ToolRun();

@@ -10,8 +10,8 @@
 std::unique_ptr<Encoding> OpenEncoding(const std::string& input, const std::string& output,
                                        const EncoderSettings& settings, std::vector<std::string>& warnings)
 {
-    const SoundSource source(input);
-    const LameEncoder lame(source, settings, true);
+    SoundSource source(input);
+    LameEncoder lame(source, settings, true);
     // LAME's own resampler has a filter state and a rate ratio that do not cut at frame
     // boundaries, so the chunks of an input it resamples are cut from the input resampled whole
     // first, to the rate LAME chose, given to LAME as it is.
@@ -24,8 +24,10 @@ std::unique_ptr<Encoding> OpenEncoding(const std::string& input, const std::stri
         ? ChunkPlan{{}, 1}
         : PlanChunks(frames, lame.frameSize(), rate, settings.threads);
     const std::vector<unsigned char> id3Tag = settings.tags ? CopiedTag(source) : std::vector<unsigned char>{};
+    // One LAME run goes on with the input opened and the LAME set up here: opening and setting up
+    // both again (LAME builds its tables each time) would be a large part of a short file's run.
     if (plan.threads < 2)
-        return std::make_unique<Mp3Encoder>(input, output, settings, warnings, id3Tag);
+        return std::make_unique<Mp3Encoder>(std::move(source), std::move(lame), output, settings, warnings, id3Tag);
     if (const std::string warning = lame.Warning(settings); !warning.empty())
         warnings.push_back(warning);
     const std::string& checked = CheckedOutput(output, source);

@@ -17,6 +17,16 @@ Mp3Encoder::Mp3Encoder(const std::string& input, const std::string& output, cons
         warnings.push_back(warning);
 }
 
+Mp3Encoder::Mp3Encoder(SoundSource&& source, LameEncoder&& lame, const std::string& output,
+                       const EncoderSettings& settings, std::vector<std::string>& warnings,
+                       const std::vector<unsigned char>& id3Tag)
+    : source_(std::move(source)), lame_(std::move(lame)), output_(CheckedOutput(output, source_), id3Tag),
+      samples_(BlockFrames * 2)
+{
+    if (const std::string warning = lame_.Warning(settings); !warning.empty())
+        warnings.push_back(warning);
+}
+
 bool Mp3Encoder::Step()
 {
     const int64_t frames = source_.Read(samples_.data(), BlockFrames);

@@ -12,6 +12,9 @@ public:
     // of the settings. The output starts with id3Tag.
     Mp3Encoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
                std::vector<std::string>& warnings, const std::vector<unsigned char>& id3Tag = {});
+    // The same with the input already open and LAME already set up for it, with the info tag.
+    Mp3Encoder(SoundSource&& source, LameEncoder&& lame, const std::string& output, const EncoderSettings& settings,
+               std::vector<std::string>& warnings, const std::vector<unsigned char>& id3Tag);
 
     bool Step() override;
     double progress() const override;

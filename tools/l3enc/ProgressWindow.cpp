@@ -2,15 +2,14 @@
 
 #include "tools/common/ToolWindow.h"
 #include "tools/l3enc/BatchPosition.h"
-#include "tools/l3enc/CancelSignals.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ProgressWindow::ProgressWindow(Encoding& encoder, const QString& name)
-    : encoder_(encoder), name_(QString::fromStdString(NameInBatch(name.toStdString()))),
-      cancel_(QStringLiteral("Cancel"))
+ProgressWindow::ProgressWindow(Encoding& encoder, const QString& name, bool (*cancelRequested)())
+    : encoder_(encoder), cancelRequested_(cancelRequested),
+      name_(QString::fromStdString(NameInBatch(name.toStdString()))), cancel_(QStringLiteral("Cancel"))
 {
     ShowAsToolWindow(this);
     setWindowTitle(QStringLiteral("l3enc - ") + name_.text());
@@ -42,7 +41,7 @@ bool ProgressWindow::Run()
 
 void ProgressWindow::EncodeChunk()
 {
-    if (CancelRequested())
+    if (cancelRequested_())
         return Stop();
     try {
         finished_ = !encoder_.Step();

@@ -1,7 +1,9 @@
 #pragma once
 // A small window with the file's name (and, in a batch, which item it is: BatchPosition.h), a
 // progress bar and Cancel, driving the encoder a chunk at a time from the event loop so the
-// window stays live.
+// window stays live. A cancel signal stops it as Cancel does: between chunks it asks
+// cancelRequested, the encoder's CancelRequested handed over, as the window's module holds no
+// part of the encoder.
 
 #include "tools/l3enc/Encoding.h"
 
@@ -16,7 +18,7 @@
 
 class ProgressWindow : public QWidget {
 public:
-    ProgressWindow(Encoding& encoder, const QString& name);
+    ProgressWindow(Encoding& encoder, const QString& name, bool (*cancelRequested)());
 
     // Shows the window and encodes until done (true) or cancelled (false); rethrows the
     // encoder's failure.
@@ -31,6 +33,7 @@ private:
     void Stop();
 
     Encoding& encoder_;
+    bool (*cancelRequested_)();
     QLabel name_;
     QProgressBar bar_;
     QPushButton cancel_;

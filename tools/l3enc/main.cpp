@@ -3,15 +3,14 @@
 // reason a run failed (EncodeError.h), said also in one line on standard error.
 
 #include "platform/rtl/FolderPath.h"
+#include "platform/rtl/ProgramModule.h"
 #include "sonvale/Version.h"
 #include "tools/l3enc/CancelSignals.h"
 #include "tools/l3enc/EncodeError.h"
 #include "tools/l3enc/Encoding.h"
-#include "tools/l3enc/ProgressWindow.h"
 #include "tools/l3enc/TerminalProgress.h"
 #include "tools/l3enc/Usage.h"
-
-#include <QApplication>
+#include "tools/l3enc/WindowModule.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,19 +41,51 @@ bool Named(const char* variable)
     return value && *value;
 }
 
-// A window only where a display is named and a platform other than the offscreen one opens.
-std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv)
+// A display is named, and a platform other than the offscreen one may be asked for: where the
+// offscreen platform alone is, no window can open and the window's module is not loaded.
+bool WindowMayOpen()
 {
-    if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY"))
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return (Named("DISPLAY") || Named("WAYLAND_DISPLAY")) && !(platform && std::strcmp(platform, "offscreen") == 0);
+}
+
+// The named display's platform, falling back to offscreen rather than ending the run.
+void ChooseDisplayPlatform()
+{
+    if (Named("QT_QPA_PLATFORM"))
+        return;
+    const std::string platforms =
+        std::string(Named("WAYLAND_DISPLAY") ? "wayland;" : "") + (Named("DISPLAY") ? "xcb;" : "") + "offscreen";
+    setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
+}
+
+// The progress window's module; null, said in one line, when it is missing or does not load, and
+// the run goes on on the terminal.
+TRunInWindow* WindowModule()
+{
+    std::string failure;
+    const void* entry = LoadProgramModule({SONVALE_WINDOW_MODULE_INSTALLED, SONVALE_WINDOW_MODULE_BUILT},
+                                          RunInWindowSymbol, failure);
+    if (!entry) {
+        Say("warning: no progress window, progress shown here (" + failure + ")");
         return nullptr;
-    // The named display's platform, falling back to offscreen rather than ending the run.
-    if (!Named("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray(Named("WAYLAND_DISPLAY") ? "wayland;" : "") +
-                                       (Named("DISPLAY") ? "xcb;" : "") + "offscreen");
-    auto application = std::make_unique<QApplication>(argc, argv);
-    if (QApplication::platformName() == QLatin1String("offscreen"))
-        application.reset();
-    return application;
+    }
+    return *static_cast<TRunInWindow* const*>(entry);
+}
+
+// A window only where a display is named and a platform other than the offscreen one opens; the
+// terminal otherwise. False when cancelled.
+bool RunShowingProgress(Encoding& encoding, const std::string& name, int& argc, char** argv)
+{
+    if (WindowMayOpen()) {
+        ChooseDisplayPlatform();
+        if (TRunInWindow* const runInWindow = WindowModule()) {
+            const WindowRun run = runInWindow(encoding, name, argc, argv, CancelRequested);
+            if (run != WindowRun::NoWindow)
+                return run == WindowRun::Finished;
+        }
+    }
+    return RunOnTerminal(encoding, name);
 }
 
 int Encode(const std::string& input, const std::string& output, const EncoderSettings& settings, int& argc,
@@ -66,10 +97,7 @@ int Encode(const std::string& input, const std::string& output, const EncoderSet
         const std::unique_ptr<Encoding> encoding = OpenEncoding(input, output, settings, lameWarnings);
         for (const std::string& warning : lameWarnings)
             Say("warning: " + warning);
-        const std::unique_ptr<QApplication> display = OpenDisplay(argc, argv);
-        const bool finished = display ? ProgressWindow(*encoding, QString::fromStdString(FileNameOf(input))).Run()
-                                      : RunOnTerminal(*encoding, FileNameOf(input));
-        if (!finished)
+        if (!RunShowingProgress(*encoding, FileNameOf(input), argc, argv))
             return Cancelled(output);
     } catch (const EncodeError& error) {
         // A cancel signal breaks off the call it meets (an open that waits, a read): whatever

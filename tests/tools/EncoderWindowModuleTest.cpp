@@ -1,0 +1,168 @@
+// The progress window is a module the encoder loads only where a display is named and a platform
+// other than the offscreen one is asked for: a run on a terminal loads no Qt library at all; the
+// window from the module is cancelled by a signal as by its close button; and a display named
+// with the module missing, broken or without its entry still encodes, with its progress on the
+// terminal and one line saying why.
+
+#include "tests/support/Eventually.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/XServer.h"
+#include "tests/tools/Sound.h"
+#include "tests/tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string ProgressLine = "\rin.wav: 100 %\n";
+
+std::string WriteInput(const TempDir& folder)
+{
+    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0.2});
+    return folder / "in.wav";
+}
+
+// The libraries the run loaded, as the dynamic loader lists them.
+std::string LoadedLibraries(const TempDir& folder)
+{
+    std::string loaded;
+    for (const auto& entry : fs::directory_iterator(folder / "loader"))
+        loaded += ReadFile(entry.path());
+    return loaded;
+}
+
+struct LibrariesCase {
+    std::string name;
+    std::vector<std::string> environment;
+    bool qt; // whether the run loads Qt's libraries
+};
+
+void PrintTo(const LibrariesCase& c, std::ostream* out) { *out << c.name; }
+
+class EncoderLibraries : public testing::TestWithParam<LibrariesCase> {};
+
+// The display named cannot be reached: where the offscreen platform is asked for after it, the
+// window's module is loaded, opens that one and leaves the progress to the terminal; where the
+// offscreen platform alone is asked for, the module is not even loaded.
+TEST_P(EncoderLibraries, QtIsLoadedOnlyWhereAWindowMayOpen)
+{
+    TempDir folder;
+    std::vector<std::string> environment = GetParam().environment;
+    environment.push_back("LD_DEBUG=files");
+    environment.push_back("LD_DEBUG_OUTPUT=" + folder.MakeDir("loader") + "/run");
+
+    ToolRun run("l3enc.exe", {WriteInput(folder), folder / "out.mp3"}, environment);
+
+    ASSERT_EQ(run.Finish(), 0) << run.error();
+    EXPECT_EQ(run.error().find("no progress window"), std::string::npos) << run.error();
+    EXPECT_TRUE(run.error().ends_with(ProgressLine)) << run.error();
+    EXPECT_TRUE(fs::is_regular_file(folder / "out.mp3"));
+    const std::string loaded = LoadedLibraries(folder);
+    EXPECT_NE(loaded.find("libsndfile.so"), std::string::npos) << "the loader's list is empty";
+    EXPECT_EQ(loaded.find("libQt6Widgets.so") != std::string::npos, GetParam().qt);
+    EXPECT_EQ(loaded.find("libQt6Core.so") != std::string::npos, GetParam().qt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, EncoderLibraries,
+    testing::Values(LibrariesCase{"None", {}, false},
+                    LibrariesCase{"OnlyOffscreen", {"DISPLAY=:65000", "QT_QPA_PLATFORM=offscreen"}, false},
+                    LibrariesCase{"Named", {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb;offscreen"}, true}),
+    [](const auto& info) { return info.param.name; });
+
+struct CancelCase {
+    std::string name;
+    std::function<void(const XServer& x, uint32_t window, const ToolRun& run)> cancel;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
+
+class EncoderWindowCancel : public testing::TestWithParam<CancelCase> {};
+
+TEST_P(EncoderWindowCancel, EndsTheRunWithNoOutput)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "no X server";
+    TempDir folder;
+    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 240});
+    ToolRun run("l3enc.exe", {folder / "in.wav", folder / "out.mp3", "-hq"},
+                {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.display()});
+    ASSERT_TRUE(Eventually([&] { return !x.ShownWindows().empty(); }, std::chrono::seconds(20), "the progress window"))
+        << run.error();
+
+    GetParam().cancel(x, x.ShownWindows().front(), run);
+
+    EXPECT_EQ(run.Finish(), 1) << run.error();
+    EXPECT_TRUE(run.error().ends_with("l3enc.exe: cancelled, no output written: " + folder / "out.mp3" + "\n"))
+        << run.error();
+    EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"in.wav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EncoderWindowCancel,
+    testing::Values(CancelCase{"Signal",
+                               [](const XServer&, uint32_t, const ToolRun& run) {
+                                   ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
+                               }},
+                    CancelCase{"CloseButton",
+                               [](const XServer& x, uint32_t window, const ToolRun&) { x.Close(window); }}),
+    [](const auto& info) { return info.param.name; });
+
+// A copy of the encoder in a folder of the test's own, with what stands at its module's place.
+struct ModuleCase {
+    std::string name;
+    std::function<void(const std::string& modulePath)> place;
+    std::string reason; // part of the loader's reason, said in the warning
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
+
+class EncoderWithoutItsWindow : public testing::TestWithParam<ModuleCase> {};
+
+// The display named cannot be reached: a run that went as far as opening it would end by its
+// failure, not encode.
+TEST_P(EncoderWithoutItsWindow, EncodesWithItsProgressOnTheTerminalAndSaysWhy)
+{
+    TempDir folder;
+    const std::string encoder = folder.MakeDir("tools") + "/l3enc.exe";
+    fs::copy_file(ToolPath("l3enc.exe"), encoder);
+    const fs::path modulePath =
+        (fs::path(folder / "tools") / fs::relative(SONVALE_WINDOW_MODULE, SONVALE_TOOLS_DIR)).lexically_normal();
+    fs::create_directories(modulePath.parent_path());
+    GetParam().place(modulePath);
+
+    ToolRun run(encoder, {WriteInput(folder), folder / "out.mp3"}, {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb"});
+
+    ASSERT_EQ(run.Finish(), 0) << run.error();
+    const std::string said = run.error();
+    const std::string warning = "l3enc.exe: warning: no progress window, progress shown here (";
+    ASSERT_EQ(said.substr(0, warning.size()), warning) << said;
+    const std::string line = said.substr(0, said.find('\n') + 1);
+    EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 2), ")\n") << line;
+    const std::string progress = said.substr(line.size());
+    EXPECT_TRUE(progress.starts_with('\r') && progress.find('\n') == progress.size() - 1)
+        << "one line before the progress: " << said;
+    EXPECT_EQ(said.substr(said.rfind('\r')), ProgressLine);
+    EXPECT_TRUE(fs::is_regular_file(folder / "out.mp3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, EncoderWithoutItsWindow,
+    testing::Values(ModuleCase{"Missing", [](const std::string&) {}, "sonvale_l3enc_window.so: cannot open"},
+                    ModuleCase{"NotALibrary",
+                               [](const std::string& path) { WriteFileOver(path, std::string(100, 'x')); },
+                               "invalid ELF header"},
+                    ModuleCase{"WithoutItsEntry",
+                               [](const std::string& path) { fs::copy_file(SONVALE_GST_MODULE, path); },
+                               "undefined symbol: SonvaleRunInWindow"}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
