@@ -12,11 +12,11 @@ constexpr int MaxChunkSeconds = 20;
 // Enough for the transform's overlap and the psychoacoustic model's memory to settle, and for the
 // reservoir to come near the state a continuous run has there.
 constexpr int PreRollFrames = 16;
-// Frames past the range in which the join can move the seam to where the next chunk's reservoir
-// is no fuller than the joined stream's.
+// Frames past the range that the chunk's own thread makes, in which the join can move the seam to
+// where the next chunk's reservoir is no fuller than the joined stream's.
 constexpr int OverlapFrames = 8;
-// Enough for LAME's look-ahead past the last frame kept, so the chunk's own thread reads what its
-// frames need rather than the join, a frame at a time.
+// Enough for LAME's look-ahead past the last frame of the range, so the range's frames are all
+// made from one read.
 constexpr int LookAheadFrames = 3;
 
 int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }
@@ -42,7 +42,7 @@ ChunkPlan PlanChunks(int64_t frames, int frameSize, int sampleRate, int threads)
         const bool last = start + length >= frames;
         const int64_t preRoll = std::min<int64_t>(PreRollFrames, start / frameSize);
         plan.chunks.push_back({start - preRoll * frameSize,
-                               last ? frames : std::min(frames, start + length + (OverlapFrames + LookAheadFrames) * frameSize),
+                               last ? frames : std::min(frames, start + length + LookAheadFrames * frameSize),
                                static_cast<int>(preRoll), last ? -1 : length / frameSize, last ? 0 : OverlapFrames,
                                start == 0});
     }
