@@ -141,6 +141,9 @@ void AtomicFile::Write(const void* bytes, size_t count)
     if (!WriteWhole(bytes, count,
                     [this](const char* next, size_t left, size_t) { return ReplaceSystemCalls().write(fd_, next, left); }))
         Fail();
+    // The disk starts writing what is written so far, so the flush in Commit has less left to
+    // wait for. Only a hint: a failure still shows at the flush.
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void AtomicFile::WriteAt(off_t offset, const void* bytes, size_t count)

@@ -100,18 +100,16 @@ std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderS
     if (!encoded.encoder->Encode(stop, read))
         return std::nullopt;
     encoded.infoTag = encoded.encoder->infoTag();
-    // The last chunk's range is all its stream; the others' ranges are followed by their overlap,
-    // or by as much of it as the stream has.
-    const int64_t wanted = chunk.keepFrames < 0 ? INT64_MAX : chunk.keepFrames + chunk.overlapFrames;
+    // The last chunk's range is all its stream.
+    const int64_t wanted = chunk.keepFrames < 0 ? INT64_MAX : chunk.keepFrames;
     while (static_cast<int64_t>(encoded.frames.size()) < wanted) {
         std::optional<Mp3Frame> frame = encoded.encoder->NextFrame();
         if (!frame)
             break;
         encoded.frames.push_back(std::move(*frame));
     }
-    encoded.rangeFrames = chunk.keepFrames < 0 ? encoded.frames.size() : static_cast<size_t>(chunk.keepFrames);
-    if (encoded.frames.size() < encoded.rangeFrames)
+    if (chunk.keepFrames >= 0 && static_cast<int64_t>(encoded.frames.size()) < chunk.keepFrames)
         throw std::logic_error("a chunk's stream has " + std::to_string(encoded.frames.size()) + " frames, its range " +
-                               std::to_string(encoded.rangeFrames));
+                               std::to_string(chunk.keepFrames));
     return encoded;
 }

@@ -3,11 +3,10 @@
 // on the input resampled whole, which all chunks share.
 // Its range starts and ends at frame boundaries. The encoder starts a few frames before the
 // range (the pre-roll), so the transform's overlap and the psychoacoustic model reach the state
-// a continuous run has there; those frames are dropped. It goes on a few frames past the range
-// (the overlap), which the join can take in place of the next chunk's first frames until the
-// bit reservoir of both agrees, and reads a few more, so its last frames see what follows.
-// The encoder is kept, unflushed, so the join can have it go on further when the overlap was
-// not enough.
+// a continuous run has there; those frames are dropped. It reads a few frames past the range, so
+// the range's last frames see what follows. The encoder is kept, unflushed: it goes on past the
+// range (the overlap), and the join can take those frames in place of the next chunk's first ones
+// until the bit reservoir of both agrees.
 
 #include "tools/l3enc/EncoderSettings.h"
 #include "tools/l3enc/FrameSplitter.h"
@@ -24,10 +23,10 @@
 
 struct Chunk {
     int64_t readFrom;  // the first input frame the encoder reads
-    int64_t readTo;    // one past the last it reads before its frames are taken
+    int64_t readTo;    // one past the last it reads before the range's frames are taken
     int dropFrames;    // MP3 frames of the pre-roll
     int64_t keepFrames; // MP3 frames of the range; -1: all to the stream's end
-    int overlapFrames;  // frames kept past the range, which the next chunk's first ones can be
+    int overlapFrames;  // frames made past the range, which the next chunk's first ones can be
     bool first;        // its stream carries the info tag
 };
 
@@ -69,13 +68,13 @@ private:
 };
 
 struct EncodedChunk {
-    std::vector<Mp3Frame> frames; // the range's, then the overlap's
-    size_t rangeFrames = 0;
+    std::vector<Mp3Frame> frames; // the range's
     std::vector<unsigned char> infoTag; // the first chunk's
     std::unique_ptr<ChunkEncoder> encoder; // for the frames after these
 };
 
-// Raises EncodeError, and std::logic_error when the chunk's stream is shorter than its range.
+// The chunk's range encoded. Raises EncodeError, and std::logic_error when the chunk's stream is
+// shorter than its range.
 // Ends early, with nothing, when stop is set; adds the frames read to read.
 std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
                                         const std::shared_ptr<ResampledStream>& resampled,

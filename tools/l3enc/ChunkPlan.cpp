@@ -12,11 +12,11 @@ constexpr int MaxChunkSeconds = 20;
 // Enough for the transform's overlap and the psychoacoustic model's memory to settle, and for the
 // reservoir to come near the state a continuous run has there.
 constexpr int PreRollFrames = 16;
-// Frames past the range in which the join can move the seam to where the next chunk's reservoir
-// is no fuller than the joined stream's.
+// Frames past the range that the chunk's own thread makes, in which the join can move the seam to
+// where the next chunk's reservoir is no fuller than the joined stream's.
 constexpr int OverlapFrames = 8;
-// Enough for LAME's look-ahead past the last frame kept, so the chunk's own thread reads what its
-// frames need rather than the join, a frame at a time.
+// Enough for LAME's look-ahead past the last frame of the range, so the range's frames are all
+// made from one read.
 constexpr int LookAheadFrames = 3;
 
 int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }
@@ -37,14 +37,20 @@ ChunkPlan PlanChunks(int64_t frames, int frameSize, int sampleRate, int threads)
     const int64_t count = threads > 1 ? frames / length + (frames % length != 0) : 1;
     if (count < 2)
         return {{}, 1};
+    // Every chunk reads as much: the first, which has no pre-roll, and the last, which reads
+    // nothing past its range, have longer ranges by as much.
+    const int64_t preRoll = int64_t{PreRollFrames} * frameSize;
+    const int64_t lookAhead = int64_t{LookAheadFrames} * frameSize;
+    const int64_t read = RoundUp((frames + (count - 1) * (preRoll + lookAhead) + count - 1) / count, frameSize);
     ChunkPlan plan{{}, static_cast<int>(std::min<int64_t>(threads, count))};
-    for (int64_t start = 0; start < frames; start += length) {
-        const bool last = start + length >= frames;
-        const int64_t preRoll = std::min<int64_t>(PreRollFrames, start / frameSize);
-        plan.chunks.push_back({start - preRoll * frameSize,
-                               last ? frames : std::min(frames, start + length + (OverlapFrames + LookAheadFrames) * frameSize),
-                               static_cast<int>(preRoll), last ? -1 : length / frameSize, last ? 0 : OverlapFrames,
-                               start == 0});
+    int64_t start = 0;
+    for (int64_t chunk = 0; chunk < count; ++chunk) {
+        const bool last = chunk == count - 1;
+        const int64_t range = last ? frames - start : read - (chunk == 0 ? 0 : preRoll) - lookAhead;
+        const int64_t drop = std::min<int64_t>(PreRollFrames, start / frameSize);
+        plan.chunks.push_back({start - drop * frameSize, last ? frames : start + range + lookAhead, static_cast<int>(drop),
+                               last ? -1 : range / frameSize, last ? 0 : OverlapFrames, chunk == 0});
+        start += range;
     }
     return plan;
 }

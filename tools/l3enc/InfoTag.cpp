@@ -28,19 +28,32 @@ void PutBigEndian(unsigned char* at, uint64_t value, int bytes)
 
 uint16_t Crc16(const unsigned char* bytes, size_t count, uint16_t crc)
 {
-    // A byte at a time: the whole stream goes through it on the joining thread.
-    static const std::array<uint16_t, 256> table = [] {
-        std::array<uint16_t, 256> entries{};
+    // Eight bytes a step, through a table for each byte's place (the CRC's slicing method): the
+    // whole stream goes through it on the joining thread, after the last chunk is encoded.
+    static const std::array<std::array<uint16_t, 256>, 8> tables = [] {
+        std::array<std::array<uint16_t, 256>, 8> entries{};
         for (unsigned byte = 0; byte < 256; ++byte) {
             unsigned value = byte;
             for (int bit = 0; bit < 8; ++bit)
                 value = value & 1 ? (value >> 1) ^ 0xA001 : value >> 1;
-            entries[byte] = static_cast<uint16_t>(value);
+            entries[0][byte] = static_cast<uint16_t>(value);
         }
+        for (size_t place = 1; place < entries.size(); ++place)
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                const uint16_t before = entries[place - 1][byte];
+                entries[place][byte] = static_cast<uint16_t>((before >> 8) ^ entries[0][before & 0xFF]);
+            }
         return entries;
     }();
-    for (size_t i = 0; i < count; ++i)
-        crc = static_cast<uint16_t>((crc >> 8) ^ table[(crc ^ bytes[i]) & 0xFF]);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const unsigned char* b = bytes + i;
+        crc = static_cast<uint16_t>(tables[7][(crc ^ b[0]) & 0xFF] ^ tables[6][((crc >> 8) ^ b[1]) & 0xFF] ^
+                                    tables[5][b[2]] ^ tables[4][b[3]] ^ tables[3][b[4]] ^ tables[2][b[5]] ^
+                                    tables[1][b[6]] ^ tables[0][b[7]]);
+    }
+    for (; i < count; ++i)
+        crc = static_cast<uint16_t>((crc >> 8) ^ tables[0][(crc ^ bytes[i]) & 0xFF]);
     return crc;
 }
 

@@ -18,7 +18,7 @@ ParallelEncoder::ParallelEncoder(const std::string& input, const std::string& ou
                                  const std::vector<unsigned char>& id3Tag, std::shared_ptr<ResampledStream> resampled)
     : input_(input), resampled_(std::move(resampled)), settings_(settings), plan_(std::move(plan)), inputFrames_(inputFrames), frameSize_(frameSize),
       delay_(delay),
-      output_(output, id3Tag)
+      output_(output, id3Tag), overlaps_(plan_.chunks.size())
 {
     for (const Chunk& chunk : plan_.chunks)
         work_ += chunk.readTo - chunk.readFrom;
@@ -56,8 +56,13 @@ void ParallelEncoder::Work()
             std::optional<EncodedChunk> chunk = EncodeChunk(input_, settings_, plan_.chunks[index], resampled_, stop_, read_);
             if (!chunk)
                 return;
-            const std::lock_guard lock(mutex_);
-            encoded_.emplace(index, std::move(*chunk));
+            std::unique_ptr<ChunkEncoder> encoder = std::move(chunk->encoder);
+            {
+                const std::lock_guard lock(mutex_);
+                encoded_.emplace(index, std::move(*chunk));
+            }
+            changed_.notify_all();
+            MakeOverlap(index, std::move(encoder));
         } catch (...) {
             const std::lock_guard lock(mutex_);
             if (!failure_)
@@ -66,6 +71,30 @@ void ParallelEncoder::Work()
         }
         changed_.notify_all();
     }
+}
+
+void ParallelEncoder::MakeOverlap(size_t index, std::unique_ptr<ChunkEncoder> encoder)
+{
+    Overlap& overlap = overlaps_[index];
+    for (int made = 0; made < plan_.chunks[index].overlapFrames; ++made) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (stop_ || !overlap.wanted)
+                break;
+        }
+        std::optional<Mp3Frame> frame = encoder->NextFrame();
+        if (!frame)
+            break;
+        {
+            const std::lock_guard lock(mutex_);
+            overlap.frames.push_back(std::move(*frame));
+        }
+        changed_.notify_all();
+    }
+    const std::lock_guard lock(mutex_);
+    if (overlap.wanted)
+        overlap.encoder = std::move(encoder);
+    overlap.handedOver = true;
 }
 
 bool ParallelEncoder::Step()
@@ -110,37 +139,65 @@ void ParallelEncoder::Join(EncodedChunk& chunk)
     // none of whose frames meets the reservoir is passed over, the encoder on duty going on
     // through it as one run does, so every input one run encodes joins.
     size_t seam = 0;
-    while (seam < chunk.rangeFrames && !joiner_->Fits(chunk.frames[seam])) {
+    while (seam < chunk.frames.size() && !joiner_->Fits(chunk.frames[seam])) {
         joiner_->Add(NextOnDuty());
         ++seam;
     }
-    if (seam == chunk.rangeFrames)
+    const size_t index = nextToJoin_ - 1;
+    if (seam == chunk.frames.size()) {
+        Release(index);
         return;
-    for (size_t i = seam; i < chunk.rangeFrames; ++i)
+    }
+    for (size_t i = seam; i < chunk.frames.size(); ++i)
         joiner_->Add(chunk.frames[i]);
-    overlap_.assign(std::make_move_iterator(chunk.frames.begin() + static_cast<long>(chunk.rangeFrames)),
-                    std::make_move_iterator(chunk.frames.end()));
-    onDuty_ = std::move(chunk.encoder);
+    if (onDuty_)
+        Release(*onDuty_);
+    onDuty_ = index;
 }
 
 Mp3Frame ParallelEncoder::NextOnDuty()
 {
-    if (!overlap_.empty()) {
-        Mp3Frame frame = std::move(overlap_.front());
-        overlap_.pop_front();
+    if (!onDuty_)
+        throw std::logic_error("frame " + std::to_string(joiner_->frames()) + ": no encoder goes on to the seam");
+    Overlap& overlap = overlaps_[*onDuty_];
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return failure_ || !overlap.frames.empty() || overlap.handedOver; });
+    if (failure_)
+        std::rethrow_exception(failure_);
+    if (!overlap.frames.empty()) {
+        Mp3Frame frame = std::move(overlap.frames.front());
+        overlap.frames.pop_front();
         return frame;
     }
-    std::optional<Mp3Frame> frame = onDuty_ ? onDuty_->NextFrame() : std::nullopt;
+    lock.unlock();
+    // Past the overlap its thread made, the join has the encoder go on a frame at a time.
+    std::optional<Mp3Frame> frame = overlap.encoder->NextFrame();
     if (!frame)
         throw std::logic_error("frame " + std::to_string(joiner_->frames()) + ": no encoder goes on to the seam");
     return std::move(*frame);
 }
 
+void ParallelEncoder::Release(size_t index)
+{
+    Overlap& overlap = overlaps_[index];
+    const std::lock_guard lock(mutex_);
+    overlap.wanted = false;
+    overlap.frames.clear();
+    overlap.encoder.reset();
+}
+
 void ParallelEncoder::Finish()
 {
     // A stream passed over to its end leaves the encoder on duty at its end too.
-    if (!overlap_.empty() || (onDuty_ && onDuty_->NextFrame()))
-        throw std::logic_error("the encoder on duty goes on past the last chunk");
+    if (onDuty_) {
+        Overlap& overlap = overlaps_[*onDuty_];
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return failure_ || overlap.handedOver; });
+        if (failure_)
+            std::rethrow_exception(failure_);
+        if (!overlap.frames.empty() || (overlap.encoder && overlap.encoder->NextFrame()))
+            throw std::logic_error("the encoder on duty goes on past the last chunk");
+    }
     joiner_->Finish();
     const int64_t samples = joiner_->frames() * frameSize_;
     if (!infoTag_.empty()) {

@@ -2,6 +2,8 @@
 // One file encoded on several threads: each chunk on its own LAME instance, the chunks' frames
 // joined in order into one stream with one info tag, as one encoder would have written it.
 // Joining runs in Step, on the driver's thread, so progress and Cancel work as in one run.
+// A chunk's thread hands its range over to the join first and makes its overlap frames after,
+// so the overlap, which most seams never use, is off the path that waits for the range.
 
 #include "tools/l3enc/ChunkPlan.h"
 #include "tools/l3enc/Encoding.h"
@@ -13,6 +15,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class ParallelEncoder : public Encoding {
@@ -29,9 +32,23 @@ public:
     double progress() const override;
 
 private:
+    // What a chunk's thread makes past the range, for the join; the encoder itself once the
+    // thread is done with it.
+    struct Overlap {
+        std::deque<Mp3Frame> frames;
+        std::unique_ptr<ChunkEncoder> encoder;
+        bool handedOver = false;
+        bool wanted = true; // false once the join has found the seam after it
+    };
+
     void Work();
+    // Hands the chunk's encoder over after up to its overlap's frames, fewer if the join stops
+    // wanting them.
+    void MakeOverlap(size_t index, std::unique_ptr<ChunkEncoder> encoder);
     void Join(EncodedChunk& chunk);
     Mp3Frame NextOnDuty();
+    // A chunk's encoder is no longer wanted: its thread stops, and what it made is freed.
+    void Release(size_t index);
     void Finish();
 
     std::string input_;
@@ -45,14 +62,14 @@ private:
     OutputFile output_;
     std::vector<unsigned char> infoTag_;
     std::unique_ptr<ReservoirJoiner> joiner_;
-    std::unique_ptr<ChunkEncoder> onDuty_; // the encoder of the frames joined last
-    std::deque<Mp3Frame> overlap_;          // its frames made past them, not joined
+    std::optional<size_t> onDuty_; // the chunk whose frames were joined last
 
     std::mutex mutex_;
     std::condition_variable changed_;
     size_t nextToStart_ = 0;
     size_t nextToJoin_ = 0;
     std::map<size_t, EncodedChunk> encoded_;
+    std::vector<Overlap> overlaps_;
     std::exception_ptr failure_;
     std::atomic<bool> stop_ = false;
     std::atomic<int64_t> read_ = 0;
