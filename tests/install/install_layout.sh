@@ -42,10 +42,12 @@ status=0
 [ "$status" -eq 2 ] && grep -q '^l3enc.exe: usage:' "$prefix/said" || fail "the installed l3enc.exe does not run"
 rm "$prefix/said"
 # And the installed encoder finds its window's module where a display is named (one that cannot
-# be reached, so the module falls back to the offscreen platform and the progress to the terminal).
-gst-launch-1.0 -q audiotestsrc num-buffers=5 ! wavenc ! filesink location="$prefix/in.wav"
+# be reached, so the module falls back to the offscreen platform and the progress to the terminal),
+# for a run long enough to want its window: four minutes on one thread at high quality.
+gst-launch-1.0 -q audiotestsrc samplesperbuffer=4410 num-buffers=2400 ! wavenc ! filesink location="$prefix/in.wav"
 DISPLAY=:65000 QT_QPA_PLATFORM='xcb;offscreen' "$prefix/libexec/sonvale/l3enc.exe" "$prefix/in.wav" "$prefix/out.mp3" \
-    2>"$prefix/said" || fail "the installed l3enc.exe does not encode: $(cat "$prefix/said")"
+    -mt 1 -hq 2>"$prefix/said" || fail "the installed l3enc.exe does not encode: $(cat "$prefix/said")"
+[ "$(grep -c ' %$' "$prefix/said")" -ge 2 ] || fail "the encoder did not want its window: $(cat "$prefix/said")"
 ! grep 'no progress window' "$prefix/said" >&2 || fail "the installed l3enc.exe does not find its window's module"
 rm "$prefix/in.wav" "$prefix/out.mp3" "$prefix/said"
 

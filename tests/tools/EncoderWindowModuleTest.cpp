@@ -1,8 +1,9 @@
-// The progress window is a module the encoder loads only where a display is named and a platform
-// other than the offscreen one is asked for: a run on a terminal loads no Qt library at all; the
-// window from the module is cancelled by a signal as by its close button; and a display named
-// with the module missing, broken or without its entry still encodes, with its progress on the
-// terminal and one line saying why.
+// The progress window is a module the encoder loads only where a display is named, a platform
+// other than the offscreen one is asked for and the run goes on long enough to need it: a run on a
+// terminal, and a quick one on a display, loads no Qt library at all; the window from the module
+// is cancelled by a signal as by its close button; and a display named with the module missing,
+// broken or without its entry still encodes, with its progress on the terminal and one line
+// saying why.
 
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
@@ -23,9 +24,20 @@ namespace {
 
 const std::string ProgressLine = "\rin.wav: 100 %\n";
 
-std::string WriteInput(const TempDir& folder)
+// A fifth of a second, which encodes before a window is worth opening.
+std::string WriteQuickInput(const TempDir& folder)
 {
     WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0.2});
+    return folder / "in.wav";
+}
+
+// Two minutes encoded on one thread at high quality, which takes more than a second: long
+// enough for the window.
+const std::vector<std::string> LongRun = {"-mt", "1", "-hq"};
+
+std::string WriteLongInput(const TempDir& folder)
+{
+    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 120});
     return folder / "in.wav";
 }
 
@@ -41,7 +53,8 @@ std::string LoadedLibraries(const TempDir& folder)
 struct LibrariesCase {
     std::string name;
     std::vector<std::string> environment;
-    bool qt; // whether the run loads Qt's libraries
+    bool quick; // an input that encodes before a window is worth opening
+    bool qt;    // whether the run loads Qt's libraries
 };
 
 void PrintTo(const LibrariesCase& c, std::ostream* out) { *out << c.name; }
@@ -58,7 +71,11 @@ TEST_P(EncoderLibraries, QtIsLoadedOnlyWhereAWindowMayOpen)
     environment.push_back("LD_DEBUG=files");
     environment.push_back("LD_DEBUG_OUTPUT=" + folder.MakeDir("loader") + "/run");
 
-    ToolRun run("l3enc.exe", {WriteInput(folder), folder / "out.mp3"}, environment);
+    std::vector<std::string> arguments = {GetParam().quick ? WriteQuickInput(folder) : WriteLongInput(folder),
+                                          folder / "out.mp3"};
+    if (!GetParam().quick)
+        arguments.insert(arguments.end(), LongRun.begin(), LongRun.end());
+    ToolRun run("l3enc.exe", arguments, environment);
 
     ASSERT_EQ(run.Finish(), 0) << run.error();
     EXPECT_EQ(run.error().find("no progress window"), std::string::npos) << run.error();
@@ -72,9 +89,10 @@ TEST_P(EncoderLibraries, QtIsLoadedOnlyWhereAWindowMayOpen)
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, EncoderLibraries,
-    testing::Values(LibrariesCase{"None", {}, false},
-                    LibrariesCase{"OnlyOffscreen", {"DISPLAY=:65000", "QT_QPA_PLATFORM=offscreen"}, false},
-                    LibrariesCase{"Named", {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb;offscreen"}, true}),
+    testing::Values(LibrariesCase{"None", {}, false, false},
+                    LibrariesCase{"OnlyOffscreen", {"DISPLAY=:65000", "QT_QPA_PLATFORM=offscreen"}, false, false},
+                    LibrariesCase{"NamedForAQuickRun", {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb;offscreen"}, true, false},
+                    LibrariesCase{"Named", {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb;offscreen"}, false, true}),
     [](const auto& info) { return info.param.name; });
 
 struct CancelCase {
@@ -91,9 +109,9 @@ TEST_P(EncoderWindowCancel, EndsTheRunWithNoOutput)
     XServer x;
     ASSERT_FALSE(x.display().empty()) << "no X server";
     TempDir folder;
-    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 240});
-    ToolRun run("l3enc.exe", {folder / "in.wav", folder / "out.mp3", "-hq"},
-                {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.display()});
+    std::vector<std::string> arguments = {WriteLongInput(folder), folder / "out.mp3"};
+    arguments.insert(arguments.end(), LongRun.begin(), LongRun.end());
+    ToolRun run("l3enc.exe", arguments, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.display()});
     ASSERT_TRUE(Eventually([&] { return !x.ShownWindows().empty(); }, std::chrono::seconds(20), "the progress window"))
         << run.error();
 
@@ -138,16 +156,21 @@ TEST_P(EncoderWithoutItsWindow, EncodesWithItsProgressOnTheTerminalAndSaysWhy)
     fs::create_directories(modulePath.parent_path());
     GetParam().place(modulePath);
 
-    ToolRun run(encoder, {WriteInput(folder), folder / "out.mp3"}, {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb"});
+    std::vector<std::string> arguments = {WriteLongInput(folder), folder / "out.mp3"};
+    arguments.insert(arguments.end(), LongRun.begin(), LongRun.end());
+    ToolRun run(encoder, arguments, {"DISPLAY=:65000", "QT_QPA_PLATFORM=xcb"});
 
     ASSERT_EQ(run.Finish(), 0) << run.error();
+    // The progress line of the run's first moments, ended where the window was wanted.
     const std::string said = run.error();
+    const size_t first = said.find('\n') + 1;
+    EXPECT_TRUE(said.starts_with("\rin.wav: ") && said.substr(0, first).ends_with(" %\n")) << said;
     const std::string warning = "l3enc.exe: warning: no progress window, progress shown here (";
-    ASSERT_EQ(said.substr(0, warning.size()), warning) << said;
-    const std::string line = said.substr(0, said.find('\n') + 1);
+    ASSERT_EQ(said.substr(first, warning.size()), warning) << said;
+    const std::string line = said.substr(first, said.find('\n', first) + 1 - first);
     EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
     EXPECT_EQ(line.substr(line.size() - 2), ")\n") << line;
-    const std::string progress = said.substr(line.size());
+    const std::string progress = said.substr(first + line.size());
     EXPECT_TRUE(progress.starts_with('\r') && progress.find('\n') == progress.size() - 1)
         << "one line before the progress: " << said;
     EXPECT_EQ(said.substr(said.rfind('\r')), ProgressLine);

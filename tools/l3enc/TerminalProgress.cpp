@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-bool RunOnTerminal(Encoding& encoder, const std::string& name)
+TerminalRun RunOnTerminal(Encoding& encoder, const std::string& name, const std::function<bool(double progress)>& handOver)
 {
     const std::string shownName = NameInBatch(name);
     int shown = -1;
@@ -22,8 +22,10 @@ bool RunOnTerminal(Encoding& encoder, const std::string& name)
     try {
         while (encoder.Step()) {
             if (CancelRequested())
-                return endLine(), false;
+                return endLine(), TerminalRun::Cancelled;
             show(static_cast<int>(encoder.progress() * 100));
+            if (handOver && handOver(encoder.progress()))
+                return endLine(), TerminalRun::HandedOver;
         }
     } catch (...) {
         endLine();
@@ -31,5 +33,5 @@ bool RunOnTerminal(Encoding& encoder, const std::string& name)
     }
     show(100);
     endLine();
-    return true;
+    return TerminalRun::Finished;
 }

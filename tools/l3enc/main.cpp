@@ -12,10 +12,12 @@
 #include "tools/l3enc/Usage.h"
 #include "tools/l3enc/WindowModule.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -73,11 +75,27 @@ TRunInWindow* WindowModule()
     return *static_cast<TRunInWindow* const*>(entry);
 }
 
-// A window only where a display is named and a platform other than the offscreen one opens; the
-// terminal otherwise. False when cancelled.
+// The window is worth its start (Qt's libraries, the display's connection, about 25 ms) only for
+// a run that has gone on for a while and has as long again to go: a run shorter than that keeps
+// to its progress line, and a batch of short files opens no window at all.
+constexpr std::chrono::milliseconds QuietStart(250);
+
+std::function<bool(double progress)> WorthAWindow()
+{
+    return [start = std::chrono::steady_clock::now()](double progress) {
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        return elapsed >= QuietStart && (progress <= 0 || elapsed * ((1 - progress) / progress) >= QuietStart);
+    };
+}
+
+// A window only where a display is named, a platform other than the offscreen one opens and the
+// run goes on long enough; the terminal otherwise. False when cancelled.
 bool RunShowingProgress(Encoding& encoding, const std::string& name, int& argc, char** argv)
 {
     if (WindowMayOpen()) {
+        const TerminalRun start = RunOnTerminal(encoding, name, WorthAWindow());
+        if (start != TerminalRun::HandedOver)
+            return start == TerminalRun::Finished;
         ChooseDisplayPlatform();
         if (TRunInWindow* const runInWindow = WindowModule()) {
             const WindowRun run = runInWindow(encoding, name, argc, argv, CancelRequested);
@@ -85,7 +103,7 @@ bool RunShowingProgress(Encoding& encoding, const std::string& name, int& argc, 
                 return run == WindowRun::Finished;
         }
     }
-    return RunOnTerminal(encoding, name);
+    return RunOnTerminal(encoding, name) == TerminalRun::Finished;
 }
 
 int Encode(const std::string& input, const std::string& output, const EncoderSettings& settings, int& argc,
