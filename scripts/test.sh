@@ -1,7 +1,10 @@
 #!/bin/sh
-# Sets up, builds and runs every test; needs no display.
+# Sets up, builds, checks the code's format and runs every test; needs no display.
 set -eu
 . "$(dirname "$0")/setup.sh"
+
+# Unformatted code fails the run before any test starts.
+sh "$ROOT/scripts/format.sh" --check
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD" --output-on-failure --parallel "$(nproc)" --timeout 300

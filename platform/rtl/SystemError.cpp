@@ -4,6 +4,8 @@
 
 int SystemErrorCode(int errnoValue)
 {
+    // The meanings in one column; the formatter would start the column again after each case without one.
+    // clang-format off
     switch (errnoValue) {
     case 0: return 0;
     case ENOENT: return 2;        // file not found
@@ -28,4 +30,5 @@ int SystemErrorCode(int errnoValue)
     case EIO: return 1117;        // device input/output error
     default: return 31;           // device not functioning
     }
+    // clang-format on
 }

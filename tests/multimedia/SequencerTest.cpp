@@ -119,6 +119,8 @@ struct Transition {
 
 void PrintTo(const Transition& transition, std::ostream* out) { *out << transition.name; }
 
+// A row to a transition, read across; the formatter would give each field of a long row a line.
+// clang-format off
 const Transition Transitions[] = {
     {"PlayOpensTheFirstItemAndTakesItOut", {"a.mid", "b.mid"}, "click", "NEXT", "Playing: a.mid", {"b.mid"}, "",
      "open a.mid", {}},
@@ -181,6 +183,7 @@ const Transition Transitions[] = {
     {"ClosingTheWindowDuringAPlayStopsIt", {"a.mid", "b.mid"}, "click tick exit", "NEXT", "Playing: a.mid",
      {"b.mid"}, "Playing: a.mid", "open a.mid, play a.mid, stop a.mid", {}},
 };
+// clang-format on
 
 class SequencerTransitionTest : public SequencerTest, public testing::WithParamInterface<Transition> {};
 

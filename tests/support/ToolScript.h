@@ -27,6 +27,8 @@ struct ToolRun {
 // Writes an executable script at path that logs each run to log and then runs then (shell text).
 inline void WriteTool(const std::string& path, const std::string& log, const std::string& then = "")
 {
+    // A line of the script to a line here; the formatter would break the lines that join in the log's path.
+    // clang-format off
     const std::string script = "#!/bin/sh\n"
                                "{\n"
                                "  printf '%s\\0' \"$0\" \"$#\"\n"
@@ -44,6 +46,7 @@ inline void WriteTool(const std::string& path, const std::string& log, const std
                                "rm '" + log + "'.$$\n"
                                "cat <&3 >> '" + log + "'\n"
                                "exec 3<&-\n" + then + "\n";
+    // clang-format on
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     WriteFileOver(path, script);
     ::chmod(path.c_str(), 0755);

@@ -98,11 +98,14 @@ TEST_P(EncoderInputNamedLikeAnOption, IsEncoded)
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out.mp3"));
 }
 
+std::string CaseName(const testing::TestParamInfo<std::vector<std::string>>& info)
+{
+    return info.param[0] == "--" ? "AfterDoubleDash" : "AsDotSlash";
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, EncoderInputNamedLikeAnOption,
                          testing::Values(std::vector<std::string>{"./--help", "out.mp3"},
                                          std::vector<std::string>{"--", "--help", "out.mp3"}),
-                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
-                             return info.param[0] == "--" ? std::string("AfterDoubleDash") : std::string("AsDotSlash");
-                         });
+                         CaseName);
 
 } // namespace

@@ -15,6 +15,8 @@ TEST(DrivesTest, MountTableGivesTheFileSystemsThatHoldFiles)
     const std::string layered = temp.MakeDir("layered");
     const std::string queue = temp.MakeDir("queue");
     const std::string hosts = temp.WriteFile("hosts", "");
+    // One mount a line, as in the file; the formatter would break the lines that join in a path.
+    // clang-format off
     const std::string table = temp.WriteFile("mounts",
         "overlay / overlay rw 0 0\n"
         "proc /proc proc rw 0 0\n"
@@ -33,6 +35,7 @@ TEST(DrivesTest, MountTableGivesTheFileSystemsThatHoldFiles)
         "mqueue " + queue + " mqueue rw 0 0\n"
         "/dev/sda2 " + hosts + " ext4 rw 0 0\n"
         "/dev/sda3 " + temp / "unmounted" + " ext4 rw 0 0\n");
+    // clang-format on
     EXPECT_EQ(DrivesInMountTable(table), (std::vector<std::string>{"/", data, ram, usb}));
     EXPECT_EQ(DrivesInMountTable(temp / "no table"), std::vector<std::string>{"/"});
 }

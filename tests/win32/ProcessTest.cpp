@@ -195,7 +195,7 @@ TEST_P(StartFailureTest, GivesTheSystemCode)
 {
     dir.WriteFile("text file", "just text\n");
     dir.WriteFile("no run bit", "#!/bin/sh\ntouch ran\n");
-    dir.WriteFile("not a program", "\x7f" "ELF garbage");
+    dir.WriteFile("not a program", "\177ELF garbage");
     ::chmod((dir / "not a program").c_str(), 0755);
     ::chmod((dir / "text file").c_str(), 0755);
     dir.MakeDir("a folder");
