@@ -7,7 +7,6 @@
 #include "platform/vcl/ListedMessageBox.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyleFactory>
@@ -56,12 +55,6 @@ void TApplication::Initialize()
 {
     // The layouts were drawn for the classic look; its style comes with Qt.
     QApplication::setStyle(QStyleFactory::create("Windows"));
-    // The fonts the layouts name, by the faces that stand in for them here: metric twins where
-    // there are any, the nearest faces of the same widths for the two that have none.
-    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-    QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Small Fonts", "Liberation Sans Narrow");
     fontsStart_.join();
 }
 
