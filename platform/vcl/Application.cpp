@@ -1,5 +1,6 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/rtl/BackgroundThread.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/MessageLoop.h"
 #include "platform/vcl/Accessibility.h"
@@ -7,33 +8,50 @@
 #include "platform/vcl/ListedMessageBox.h"
 
 #include <QApplication>
-#include <QFont>
+#include <QDBusConnection>
+#include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStyleFactory>
 
 #include <fontconfig/fontconfig.h>
+
+#include <latch>
+#include <optional>
 
 TApplication* Application = nullptr;
 
 struct TApplication::Loop {
     std::unique_ptr<QApplication> ownQtApplication;
     std::unique_ptr<QObject> messageQueue; // context of queued deliveries: none outlive the object
+    // What the first window needs, prepared beside the main thread while it builds the window;
+    // each ends before the Qt application does.
+    std::latch fontconfigStarted{1};
+    std::optional<BackgroundThread> fontconfigStart;
+    std::optional<BackgroundThread> fontListing;
+    std::optional<BackgroundThread> busConnection;
+    std::optional<BackgroundThread> iconReading;
+    QImage icon;
 };
 
-TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), loop_(std::make_unique<Loop>())
 {
     // Fontconfig's start, reading its configuration and caches, takes about as long as the Qt
     // application's own start and is needed only at the first text: begun on a thread of its
     // own, the two overlap.
-    fontsStart_ = std::thread([] { FcInit(); });
+    loop_->fontconfigStart.emplace([loop = loop_.get()] {
+        FcInit();
+        loop->fontconfigStarted.count_down();
+    });
     // The banner draws 64 frames a second; a frame flushed through shared memory waits for the X
     // server's completion event, a plain copy of the banner's small strip does not and costs less.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    loop_ = std::make_unique<Loop>();
     if (!QApplication::instance())
         loop_->ownQtApplication = std::make_unique<QApplication>(argc, argv);
+    PrepareFirstWindow();
     SetMessageLoop([this](std::function<void()> call) { PostMessage(std::move(call)); });
     // The program ends by its quit request only, never because its last visible window went.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -44,8 +62,6 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr)
 
 TApplication::~TApplication()
 {
-    if (fontsStart_.joinable())
-        fontsStart_.join();
     DestroyComponents();
     SetMessageLoop({});
     loop_.reset();
@@ -56,24 +72,46 @@ void TApplication::Initialize()
 {
     // The layouts were drawn for the classic look; its style comes with Qt.
     QApplication::setStyle(QStyleFactory::create("Windows"));
-    // The fonts the layouts name, by the faces that stand in for them here: metric twins where
-    // there are any, the nearest faces of the same widths for the two that have none.
-    QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-    QFont::insertSubstitution("Comic Sans MS", "Comic Neue");
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Small Fonts", "Liberation Sans Narrow");
-    fontsStart_.join();
+    loop_->fontconfigStarted.wait();
 }
 
+// Both need the Qt application, and the first window waits for both: Qt lists every installed
+// face at the first font that it looks up, and on X it asks the session bus for the
+// accessibility bus at the first accessible event, each a millisecond or more. Done here, they
+// are done while the window is built; Qt's font database and the bus connection are shared by
+// every thread. Elsewhere Qt asks no bus, and none is connected.
+void TApplication::PrepareFirstWindow()
+{
+    loop_->fontListing.emplace([loop = loop_.get()] {
+        loop->fontconfigStarted.wait();
+        QFontDatabase::families();
+    });
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        loop_->busConnection.emplace([] { QDBusConnection::sessionBus(); });
+}
+
+// The picture is read on a thread of its own while the first window is built, and every window
+// has it before it is first shown.
 void TApplication::setIcon(const std::string& resource)
 {
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(resource)));
+    loop_->iconReading.emplace([loop = loop_.get(), file = QString::fromStdString(resource)] {
+        loop->icon = QImageReader(file).read();
+    });
+}
+
+void TApplication::ShowIcon()
+{
+    if (!loop_->iconReading)
+        return;
+    loop_->iconReading.reset();
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(std::move(loop_->icon))));
 }
 
 void TApplication::AddForm(TForm* form)
 {
     if (!mainForm_)
         mainForm_ = form;
+    ShowIcon();
     form->DoCreate();
 }
 
@@ -120,6 +158,7 @@ void TApplication::ShowMessage(const TListedMessage& message)
     } else if (recordMessageBoxes_) {
         messageBoxes_.push_back({TMessageIcon::None, title_, message.summary, message.lines});
     } else {
+        ShowIcon();
         ShowListedMessageBox(title_, message.summary, message.lines);
     }
 }
@@ -130,6 +169,7 @@ void TApplication::MessageBox(TMessageIcon icon, const std::string& text)
         messageBoxes_.push_back({icon, title_, text, {}});
         return;
     }
+    ShowIcon();
     QMessageBox box(icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     QString::fromStdString(title_), QString::fromStdString(text), QMessageBox::Ok);
     box.exec();

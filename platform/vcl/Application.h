@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class TForm;
@@ -82,10 +81,12 @@ public:
     void clearMessageBoxes() { messageBoxes_.clear(); }
 
 private:
+    void PrepareFirstWindow();
+    // Gives the windows the icon once its picture has been read.
+    void ShowIcon();
     void AddForm(TForm* form);
     void MessageBox(TMessageIcon icon, const std::string& text);
 
-    std::thread fontsStart_;
     struct Loop;
     std::unique_ptr<Loop> loop_;
     std::string title_;

@@ -1,6 +1,7 @@
 #include "platform/vcl/QtGraphics.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,26 @@ QPalette::ColorRole RoleOf(TSystemColor color)
     return QPalette::Text;
 }
 
+// The fonts the layouts name, by the faces that stand in for them here: metric twins where there
+// are any, the nearest faces of the same widths for the two that have none. A font asks for its
+// face by the face's own name: asked for a family that is not installed, Qt first ranks every
+// installed face as that family's fallbacks, and then again for the face it substitutes, about a
+// millisecond each time, for each face the main window's first frame draws.
+QString StandInFace(const std::string& name)
+{
+    static const std::pair<const char*, const char*> standIns[] = {
+        {"Times New Roman", "Liberation Serif"},
+        {"Comic Sans MS", "Comic Neue"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Small Fonts", "Liberation Sans Narrow"},
+    };
+    for (const auto& [named, face] : standIns) {
+        if (name == named)
+            return QString::fromLatin1(face);
+    }
+    return QString::fromStdString(name);
+}
+
 } // namespace
 
 TColor TextColorOn(const TColor& background, const TColor& fontColor)
@@ -49,7 +70,7 @@ QColor ToQColor(const TColor& color, const QPalette& palette, QPalette::ColorGro
 
 QFont ToQFont(const TFont& font)
 {
-    QFont qtFont(QString::fromStdString(font.name));
+    QFont qtFont(StandInFace(font.name));
     qtFont.setPixelSize(font.height);
     qtFont.setBold(font.style & fsBold);
     qtFont.setItalic(font.style & fsItalic);
