@@ -22,8 +22,14 @@ ParallelEncoder::ParallelEncoder(const std::string& input, const std::string& ou
 {
     for (const Chunk& chunk : plan_.chunks)
         work_ += chunk.readTo - chunk.readFrom;
+    // A thread that starts on its chunk at once can take the processor of the thread creating
+    // the rest, which then waits, and the last chunks start late: they all start once all exist.
     for (int i = 0; i < plan_.threads; ++i)
-        threads_.emplace_back([this] { Work(); });
+        threads_.emplace_back([this] {
+            created_.wait();
+            Work();
+        });
+    created_.count_down();
 }
 
 ParallelEncoder::~ParallelEncoder()

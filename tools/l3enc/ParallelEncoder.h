@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <latch>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -73,5 +74,6 @@ private:
     std::exception_ptr failure_;
     std::atomic<bool> stop_ = false;
     std::atomic<int64_t> read_ = 0;
+    std::latch created_{1};
     std::vector<std::thread> threads_;
 };
