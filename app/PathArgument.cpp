@@ -2,7 +2,4 @@
 
 #include "platform/win32/CommandLine.h"
 
-std::string PathArgument(const std::string& path)
-{
-    return QuoteArgument(path.starts_with('-') ? "./" + path : path);
-}
+std::string PathArgument(const std::string& path) { return QuoteArgument(path.starts_with('-') ? "./" + path : path); }

@@ -64,15 +64,15 @@ void TForm1::EncodeBatch(const std::string& OutputFolder)
     for (int i = 0; i < BatchCount; ++i) {
         const std::string& InputPath = ListBox1->items()[i];
         AppExec1->setEnvironment(BatchPosition(i + 1, BatchCount));
-        const TEncodeOutcome outcome =
-            cancelled ? TEncodeOutcome{"not started, the batch was cancelled"} : EncodeItem(InputPath, OutputFolder);
+        const TEncodeOutcome outcome = cancelled ? TEncodeOutcome{"not started, the batch was cancelled"}
+                                                 : EncodeItem(InputPath, OutputFolder);
         if (outcome.reason.empty())
             continue;
         cancelled = cancelled || outcome.cancelled;
         kept.push_back(InputPath);
         notEncoded.push_back(InputPath + ": " + outcome.reason);
     }
-    AppExec1->setEnvironment({}); // the next program started, a player say, is told nothing of the batch
+    AppExec1->setEnvironment({});   // the next program started, a player say, is told nothing of the batch
     ListBox1->items().Assign(kept); // the items encoded leave the list, in one change
     // Before the message, which waits for the user who may have turned away.
     if (!cancelled)

@@ -50,8 +50,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner)
     // A second copy opens beside the first, so that both are seen.
     setCopyOffset(24 * RunningCopyNumber());
     setClientSize(445, 290);
-    setTabOrder({DriveComboBox1, DirectoryListBox1, FileListBox1, ListBox1, BitBtn1, FilterComboBox1,
-                 play, Edit1, BitBtn3, encode, playmid, Edit2});
+    setTabOrder({DriveComboBox1, DirectoryListBox1, FileListBox1, ListBox1, BitBtn1, FilterComboBox1, play, Edit1,
+                 BitBtn3, encode, playmid, Edit2});
     ConnectEvents();
 }
 

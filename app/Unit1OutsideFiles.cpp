@@ -99,8 +99,7 @@ void TForm1::TakeFiles(const std::vector<std::string>& Paths)
     }
     if (!NotAdded.empty())
         Application->ShowMessage(TListedMessage{
-            "Not added:",
-            "Not added: " + Counted(NotAdded.size()) + " of " + Counted(Paths.size()) + " files.",
+            "Not added:", "Not added: " + Counted(NotAdded.size()) + " of " + Counted(Paths.size()) + " files.",
             NotAdded});
 }
 

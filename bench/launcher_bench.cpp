@@ -114,8 +114,9 @@ int main(int argc, char** argv)
     for (int round = 0; round < Rounds; ++round) {
         FillList(EncodeItems, inputs);
         encode.push_back(Milliseconds([] { Form1->encode->Click(); }));
-        encodeFloor.push_back(
-            Milliseconds([&] { RunToEnd({"/bin/sh", "-c", loop, tools + "l3enc.exe", inputs, output}); }));
+        encodeFloor.push_back(Milliseconds([&] {
+            RunToEnd({"/bin/sh", "-c", loop, tools + "l3enc.exe", inputs, output});
+        }));
     }
     if (Form1->ListBox1->items().count() != 0 || !Application->messageBoxes().empty())
         std::printf("Encode did not take every item\n");

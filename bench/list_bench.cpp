@@ -342,10 +342,14 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\nmedians of 10 runs, ms:\n");
         const std::pair<const char*, const char*> figures[] = {
-            {"LoadListFileCold", "LoadListFileFloor"}, {"LoadListFileWarm", "LoadListFileFloor"},
-            {"SaveListFile", "SaveListFileFloor"},     {"ReadBigFolder", "ReadBigFolderFloor"},
-            {"ChangeMaskInBigFolder", nullptr},        {"AddSelectedFiles", nullptr},
-            {"DeleteSelectedItems", "DeleteSelectedItemsFloor"}, {"SwitchModeWithAMillionItems", nullptr},
+            {"LoadListFileCold", "LoadListFileFloor"},
+            {"LoadListFileWarm", "LoadListFileFloor"},
+            {"SaveListFile", "SaveListFileFloor"},
+            {"ReadBigFolder", "ReadBigFolderFloor"},
+            {"ChangeMaskInBigFolder", nullptr},
+            {"AddSelectedFiles", nullptr},
+            {"DeleteSelectedItems", "DeleteSelectedItemsFloor"},
+            {"SwitchModeWithAMillionItems", nullptr},
         };
         for (const auto& [figure, floor] : figures) {
             std::printf("  %-28s %8.1f", figure, medians_[figure]);

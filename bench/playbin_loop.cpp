@@ -37,8 +37,8 @@ int main(int argc, char** argv)
         g_object_set(playbin, "uri", uri, nullptr);
         g_free(uri);
         gst_element_set_state(playbin, GST_STATE_PLAYING);
-        GstMessage* end = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND,
-                                                     GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        GstMessage* end =
+            gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
         if (end)
             gst_message_unref(end);
         gst_element_set_state(playbin, GST_STATE_NULL);

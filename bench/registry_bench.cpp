@@ -190,8 +190,8 @@ void OptionsOkOnASmallHive(benchmark::State& state)
             const std::string folder = "/home/user/" + std::to_string(++round % 2) + "/";
             TRegistry Reg;
             Reg.OpenKey(SettingsKey, true);
-            Reg.WriteStrings({{"encdir", folder}, {"encpara", "-br 128000 -hq"}, {"location", folder},
-                              {"locenc", folder}});
+            Reg.WriteStrings(
+                {{"encdir", folder}, {"encpara", "-br 128000 -hq"}, {"location", folder}, {"locenc", folder}});
         });
         state.SetIterationTime(seconds);
         measured += seconds;

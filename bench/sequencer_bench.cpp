@@ -220,9 +220,10 @@ int main(int argc, char** argv)
     }
     std::printf("%d NEXT presses, one every %d ms, MIDI and WAVE files; median of %d interleaved rounds\n", Presses,
                 PressInterval, Rounds);
-    std::printf("  longest block of the loop: %.1f ms, floor (a bare playbin released and the next file's prerolled "
-                "at each press) %.1f ms, ratio %.2f\n",
-                Median(ours), Median(floors), Median(ratios));
+    std::printf(
+        "  longest block of the loop: %.1f ms, floor (a bare playbin released and the next file's prerolled "
+        "at each press) %.1f ms, ratio %.2f\n",
+        Median(ours), Median(floors), Median(ratios));
     std::printf("  resident memory gained in a round: %.2f MB, floor %.2f MB\n", Median(oursGained),
                 Median(floorGained));
     Print("before the first sequence", fresh);

@@ -42,8 +42,7 @@ TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner)
     Copyright = NoticeLabel(Panel1, "Copyright 2026 Olven Productions", {"MS Sans Serif", 11, fsBold, clBlack});
     Copyright->setBounds(26, 100, 233, 13);
 
-    Comments = NoticeLabel(Panel1, "    E-mail: sonvale@example.org",
-                           {"MS Sans Serif", 11, fsRegular, clBlack});
+    Comments = NoticeLabel(Panel1, "    E-mail: sonvale@example.org", {"MS Sans Serif", 11, fsRegular, clBlack});
     Comments->setWordWrap(true);
     Comments->setBounds(20, 118, 251, 23);
     Label3 = NoticeLabel(Panel1, "    http://www.example.org/sonvale/", {"MS Sans Serif", 11, fsRegular, clBlack});

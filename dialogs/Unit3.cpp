@@ -44,8 +44,8 @@ TForm3::TForm3(TComponent* Owner) : TForm(Owner)
     setPosition(224, 171);
     setClientSize(523, 195);
     CreateControls();
-    setTabOrder({Edit1, Button1, DriveComboBox1, DirectoryListBox1, DriveComboBox2, DirectoryListBox2,
-                 DriveComboBox3, DirectoryListBox3, Button2});
+    setTabOrder({Edit1, Button1, DriveComboBox1, DirectoryListBox1, DriveComboBox2, DirectoryListBox2, DriveComboBox3,
+                 DirectoryListBox3, Button2});
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     // The close box does what CANCEL does: a form other than the main one only hides.
 }

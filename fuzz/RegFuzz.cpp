@@ -46,10 +46,7 @@ private:
     std::string_view rest_;
 };
 
-bool SameValue(const RegValue* a, const RegValue* b)
-{
-    return a && b && a->type == b->type && a->data == b->data;
-}
+bool SameValue(const RegValue* a, const RegValue* b) { return a && b && a->type == b->type && a->data == b->data; }
 
 // The key's value of that name, found the plain way.
 const RegValue* ValueOf(const RegKey& key, std::string_view name)
@@ -69,7 +66,8 @@ bool SameValues(const RegFile& a, const RegFile& b)
         if (!other)
             return false;
         for (const RegEntry& entry : key.entries())
-            if (const auto* value = std::get_if<RegValue>(&entry); value && !SameValue(value, ValueOf(*other, value->name)))
+            if (const auto* value = std::get_if<RegValue>(&entry);
+                value && !SameValue(value, ValueOf(*other, value->name)))
                 return false;
     }
     return true;

@@ -8,8 +8,7 @@
 
 class TDesktopNotification {
 public:
-    TDesktopNotification(std::string summary, std::string body)
-        : summary_(std::move(summary)), body_(std::move(body))
+    TDesktopNotification(std::string summary, std::string body) : summary_(std::move(summary)), body_(std::move(body))
     {
     }
 

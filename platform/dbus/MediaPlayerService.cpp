@@ -146,8 +146,7 @@ TMediaPlayerRoot::TMediaPlayerRoot(TMediaPlayerObject& object) : QDBusAbstractAd
 QString TMediaPlayerRoot::identity() const { return object_.identity; }
 QString TMediaPlayerRoot::desktopEntry() const { return object_.desktopEntry; }
 
-TMediaPlayerControls::TMediaPlayerControls(TMediaPlayerObject& object)
-    : QDBusAbstractAdaptor(&object), object_(object)
+TMediaPlayerControls::TMediaPlayerControls(TMediaPlayerObject& object) : QDBusAbstractAdaptor(&object), object_(object)
 {
 }
 

@@ -156,8 +156,8 @@ bool DivisionIsValid(uint32_t division)
 bool SmfIsWhole(Reader& in)
 {
     uint32_t length = 0, format = 0, tracks = 0, division = 0;
-    if (!in.Number(length, 4) || length < 6 || length > in.left() || !in.Number(format, 2) ||
-        !in.Number(tracks, 2) || !in.Number(division, 2) || !in.Skip(length - 6))
+    if (!in.Number(length, 4) || length < 6 || length > in.left() || !in.Number(format, 2) || !in.Number(tracks, 2) ||
+        !in.Number(division, 2) || !in.Skip(length - 6))
         return false;
     if (format > 2 || tracks == 0 || (format == 0 && tracks != 1) || !DivisionIsValid(division))
         return false;
@@ -193,7 +193,7 @@ MidiStructure RmidStructure(Reader& in)
             in.setLimit(in.position() + size);
             uint8_t smf[4];
             return in.Bytes(smf, 4) && IsId(smf, "MThd") && SmfIsWhole(in) ? MidiStructure::Whole
-                                                                            : MidiStructure::Damaged;
+                                                                           : MidiStructure::Damaged;
         }
         if (!in.Skip(uint64_t(size) + (size & 1)))
             return MidiStructure::Damaged;

@@ -9,11 +9,9 @@
 std::optional<TMciDeviceType> DeviceTypeOf(const std::string& fileName)
 {
     static const std::map<std::string, TMciDeviceType> byExtension{
-        {"wav", TMciDeviceType::waveaudio}, {"mid", TMciDeviceType::sequencer},
-        {"midi", TMciDeviceType::sequencer}, {"rmi", TMciDeviceType::sequencer},
-        {"avi", TMciDeviceType::avivideo}, {"mpg", TMciDeviceType::mpegvideo},
-        {"mpeg", TMciDeviceType::mpegvideo}, {"mp3", TMciDeviceType::mpegvideo},
-        {"mp2", TMciDeviceType::mpegvideo}};
+        {"wav", TMciDeviceType::waveaudio},  {"mid", TMciDeviceType::sequencer}, {"midi", TMciDeviceType::sequencer},
+        {"rmi", TMciDeviceType::sequencer},  {"avi", TMciDeviceType::avivideo},  {"mpg", TMciDeviceType::mpegvideo},
+        {"mpeg", TMciDeviceType::mpegvideo}, {"mp3", TMciDeviceType::mpegvideo}, {"mp2", TMciDeviceType::mpegvideo}};
     const std::string dotted = ExtensionOf(fileName);
     if (dotted.empty())
         return std::nullopt;

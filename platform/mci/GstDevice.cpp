@@ -72,8 +72,8 @@ void WatchBuffers(GstElement* sink, const TFlag& flag)
     GstPad* pad = gst_element_get_static_pad(sink, "sink");
     if (!pad)
         return;
-    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                      OnBuffer, new TFlag(flag), [](gpointer held) { delete static_cast<TFlag*>(held); });
+    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), OnBuffer,
+                      new TFlag(flag), [](gpointer held) { delete static_cast<TFlag*>(held); });
     gst_object_unref(pad);
 }
 
@@ -124,8 +124,9 @@ private:
 };
 
 TGstDevice::TGstDevice(Playbin::ToLoop toLoop)
-try : playbin_(std::move(toLoop), [this](GstMessage* message) { Posted(message); },
-               [this](GstMessage* message) { Played(message); }) {
+try : playbin_(
+    std::move(toLoop), [this](GstMessage* message) { Posted(message); },
+    [this](GstMessage* message) { Played(message); }) {
 } catch (const std::runtime_error&) {
     throw EMciOpenError(TMciError::DecoderMissing, "playbin");
 }
@@ -271,8 +272,7 @@ void TGstDevice::Played(GstMessage* message)
         OnEnd(failed);
 }
 
-std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type,
-                                            Playbin::ToLoop toLoop)
+std::unique_ptr<TMediaDevice> OpenGstDevice(const std::string& fileName, TMciDeviceType type, Playbin::ToLoop toLoop)
 {
     InitialiseGstreamer();
     auto device = std::make_unique<TGstDevice>(std::move(toLoop));

@@ -1,7 +1,6 @@
 #include "platform/mci/MciDevice.h"
 
-TMciDevice::TMciDevice(const std::string& fileName, TMciDeviceType type)
-    : media_(OpenMediaDevice(fileName, type))
+TMciDevice::TMciDevice(const std::string& fileName, TMciDeviceType type) : media_(OpenMediaDevice(fileName, type))
 {
     media_->OnEnd = [this](bool failed) { Ended(failed); };
 }

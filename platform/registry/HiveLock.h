@@ -7,8 +7,8 @@
 class HiveLock {
 public:
     enum class Take {
-        Waiting,   // waits for the lock, making its file when missing
-        IfIdle,    // only when no one holds it and a writer has made its file before
+        Waiting, // waits for the lock, making its file when missing
+        IfIdle,  // only when no one holds it and a writer has made its file before
     };
 
     HiveLock(const std::string& hivePath, Take take);

@@ -259,7 +259,9 @@ private:
 class Finder : public RegSink {
 public:
     Finder(std::string_view keyName, std::optional<std::string_view> valueName)
-        : keyName_(keyName), valueName_(valueName) {}
+        : keyName_(keyName), valueName_(valueName)
+    {
+    }
 
     void Key(std::string_view name) override
     {

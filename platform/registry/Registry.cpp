@@ -128,20 +128,27 @@ void RemoveStaleTemporariesWhenIdle(const std::string& file)
 
 HiveChange CreateKey(const std::string& keyName)
 {
-    return ChangeHive([&](RegFile& hive) { hive.AddKey(keyName); return true; }, true);
+    return ChangeHive(
+        [&](RegFile& hive) {
+            hive.AddKey(keyName);
+            return true;
+        },
+        true);
 }
 
 using TextValues = std::span<const std::pair<std::string, std::string>>;
 
 HiveChange StoreValues(const std::string& keyName, TextValues values)
 {
-    return ChangeHive([&](RegFile& hive) {
-        RegKey* key = hive.FindKey(keyName);
-        if (key)
-            for (const auto& [name, text] : values)
-                key->SetValue(RegValue{name, RegString, text});
-        return key != nullptr;
-    }, false);
+    return ChangeHive(
+        [&](RegFile& hive) {
+            RegKey* key = hive.FindKey(keyName);
+            if (key)
+                for (const auto& [name, text] : values)
+                    key->SetValue(RegValue{name, RegString, text});
+            return key != nullptr;
+        },
+        false);
 }
 
 } // namespace
@@ -231,9 +238,8 @@ void TRegistry::WriteStrings(const std::vector<std::pair<std::string, std::strin
 {
     if (values.empty())
         return;
-    const auto unfit = std::find_if(values.begin(), values.end(), [](const auto& value) {
-        return !FitsQuotedForm(value.first);
-    });
+    const auto unfit =
+        std::find_if(values.begin(), values.end(), [](const auto& value) { return !FitsQuotedForm(value.first); });
     const TextValues storable(values.begin(), unfit);
     HiveChange stored{false, problem_};
     if (open_ && !storable.empty())

@@ -59,6 +59,6 @@ private:
 
     std::string key_;
     bool open_ = false;
-    std::string problem_; // why the key could not be made, for the error of a write
+    std::string problem_;           // why the key could not be made, for the error of a write
     std::unique_ptr<KeyRead> read_; // the open key's values as last read
 };

@@ -138,8 +138,9 @@ std::string AtomicFile::TemporaryPrefix(const std::string& target)
 
 void AtomicFile::Write(const void* bytes, size_t count)
 {
-    if (!WriteWhole(bytes, count,
-                    [this](const char* next, size_t left, size_t) { return ReplaceSystemCalls().write(fd_, next, left); }))
+    if (!WriteWhole(bytes, count, [this](const char* next, size_t left, size_t) {
+            return ReplaceSystemCalls().write(fd_, next, left);
+        }))
         Fail();
     // The disk starts writing what is written so far, so the flush in Commit has less left to
     // wait for. Only a hint: a failure still shows at the flush.

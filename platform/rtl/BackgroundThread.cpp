@@ -12,8 +12,7 @@ constexpr int BackgroundNiceness = 5;
 
 } // namespace
 
-BackgroundThread::BackgroundThread(std::function<void()> work)
-    : work_(std::move(work)), thread_([this] { Run(); })
+BackgroundThread::BackgroundThread(std::function<void()> work) : work_(std::move(work)), thread_([this] { Run(); })
 {
     released_.release();
 }

@@ -13,8 +13,7 @@ namespace {
 // ending settles without fnmatch's conversion of every name to wide characters.
 bool IsStarAndEnding(const std::string& pattern)
 {
-    return pattern.size() > 1 && pattern.front() == '*' &&
-           std::all_of(pattern.begin() + 1, pattern.end(), [](char c) {
+    return pattern.size() > 1 && pattern.front() == '*' && std::all_of(pattern.begin() + 1, pattern.end(), [](char c) {
                return IsAscii(c) && c != '*' && c != '?' && c != '[' && c != '\\';
            });
 }
@@ -51,7 +50,8 @@ bool FileMask::Matches(const char* name) const
 {
     return matchesAll_ || std::any_of(patterns_.begin(), patterns_.end(), [name](const Pattern& pattern) {
                if (pattern.starAndEnding) {
-                   if (const std::optional<bool> ends = EndsWithIgnoringCase(name, std::string_view(pattern.text).substr(1)))
+                   if (const std::optional<bool> ends =
+                           EndsWithIgnoringCase(name, std::string_view(pattern.text).substr(1)))
                        return *ends;
                }
                return fnmatch(pattern.text.c_str(), name, FNM_CASEFOLD) == 0;

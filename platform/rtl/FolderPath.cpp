@@ -38,10 +38,7 @@ std::string JoinFolder(const std::string& folder, const std::string& name)
     return WithTrailingSeparator(folder) + name;
 }
 
-std::string WithTrailingSeparator(const std::string& folder)
-{
-    return folder.ends_with('/') ? folder : folder + '/';
-}
+std::string WithTrailingSeparator(const std::string& folder) { return folder.ends_with('/') ? folder : folder + '/'; }
 
 std::string WithoutTrailingSeparator(const std::string& folder)
 {

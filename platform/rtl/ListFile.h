@@ -41,7 +41,7 @@ private:
     std::string folder_;
     bool formRead_ = false;
     Form form_ = Form::Plain;
-    std::optional<std::string> firstLine_;   // read for the form, not yet taken
-    std::vector<std::string> plsEntries_;    // in reverse order: the next at the back
+    std::optional<std::string> firstLine_; // read for the form, not yet taken
+    std::vector<std::string> plsEntries_;  // in reverse order: the next at the back
     std::optional<std::string> next_;
 };

@@ -99,9 +99,8 @@ void TApplication::PrepareFirstWindow()
 // has it before it is first shown.
 void TApplication::setIcon(const std::string& resource)
 {
-    loop_->iconReading.emplace([loop = loop_.get(), file = QString::fromStdString(resource)] {
-        loop->icon = QImageReader(file).read();
-    });
+    loop_->iconReading.emplace(
+        [loop = loop_.get(), file = QString::fromStdString(resource)] { loop->icon = QImageReader(file).read(); });
 }
 
 void TApplication::ShowIcon()
@@ -132,7 +131,8 @@ void TApplication::Terminate()
 {
     terminated_ = true;
     // exit() ends the loop as it stands; quit() would first ask every window to close again.
-    QMetaObject::invokeMethod(QApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void TApplication::RunHandler(const std::function<void()>& handler)
@@ -186,8 +186,8 @@ void TApplication::PostMessage(std::function<void()> message)
         std::lock_guard lock(postedMutex_);
         postedMessages_.push_back(std::move(message));
     }
-    QMetaObject::invokeMethod(loop_->messageQueue.get(), [this] { DeliverPostedMessages(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        loop_->messageQueue.get(), [this] { DeliverPostedMessages(); }, Qt::QueuedConnection);
 }
 
 void TApplication::DeliverPostedMessages()

@@ -24,7 +24,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::PaletteChange && !applying_)
-            QMetaObject::invokeMethod(this, [this] { Apply(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Apply(); }, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
@@ -69,10 +70,7 @@ int TControl::top() const { return widget()->y(); }
 int TControl::width() const { return widget()->width(); }
 int TControl::height() const { return widget()->height(); }
 
-void TControl::setBounds(int left, int top, int width, int height)
-{
-    widget()->setGeometry(left, top, width, height);
-}
+void TControl::setBounds(int left, int top, int width, int height) { widget()->setGeometry(left, top, width, height); }
 
 void TControl::setVisible(bool visible)
 {

@@ -72,10 +72,7 @@ PictureLabel* PictureOf(const TImage* image) { return static_cast<PictureLabel*>
 
 } // namespace
 
-TBevel::TBevel(TWinControl* parent) : TControl(parent, new QFrame)
-{
-    setStyle(TBevelStyle::bsLowered);
-}
+TBevel::TBevel(TWinControl* parent) : TControl(parent, new QFrame) { setStyle(TBevelStyle::bsLowered); }
 
 void TBevel::setStyle(TBevelStyle style)
 {
@@ -83,10 +80,7 @@ void TBevel::setStyle(TBevelStyle style)
     frame->setFrameStyle(QFrame::Panel | (style == TBevelStyle::bsRaised ? QFrame::Raised : QFrame::Sunken));
 }
 
-TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget)
-{
-    widget()->setAutoFillBackground(true);
-}
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent, new PanelWidget) { widget()->setAutoFillBackground(true); }
 
 void TPanel::setBevelInner(TPanelBevel bevel)
 {
@@ -100,10 +94,7 @@ void TPanel::setBevelOuter(TPanelBevel bevel)
     widget()->update();
 }
 
-TImage::TImage(TWinControl* parent) : TControl(parent, new PictureLabel)
-{
-    setCenter(false);
-}
+TImage::TImage(TWinControl* parent) : TControl(parent, new PictureLabel) { setCenter(false); }
 
 void TImage::setPicture(const std::string& resourcePath)
 {

@@ -57,8 +57,7 @@ FormWindow* WindowOf(const TForm* form) { return static_cast<FormWindow*>(form->
 
 } // namespace
 
-TForm::TForm(TComponent* owner)
-    : TWinControl(owner, new FormWindow(this), Window{})
+TForm::TForm(TComponent* owner) : TWinControl(owner, new FormWindow(this), Window{})
 {
     setClientWidget(new QWidget(widget()));
     ApplyBorderStyle();
@@ -81,9 +80,7 @@ void TForm::ApplyBorderStyle()
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     switch (borderStyle_) {
     case TFormBorderStyle::bsSingle: flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint; break;
-    case TFormBorderStyle::bsSizeable:
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
-        break;
+    case TFormBorderStyle::bsSizeable: flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint; break;
     case TFormBorderStyle::bsDialog: flags |= Qt::WindowSystemMenuHint; break;
     }
     widget()->setWindowFlags(flags);
@@ -170,9 +167,8 @@ void TForm::setKeyPreview(bool preview)
     FormWindow* window = WindowOf(this);
     delete window->keyPreview;
     if (preview)
-        window->keyPreview = new KeyPreview(window, [this](const QKeyEvent& event) {
-            return FireKeyDown(this, OnKeyDown, event);
-        });
+        window->keyPreview =
+            new KeyPreview(window, [this](const QKeyEvent& event) { return FireKeyDown(this, OnKeyDown, event); });
 }
 
 void TForm::Show()

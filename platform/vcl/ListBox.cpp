@@ -267,10 +267,10 @@ void TCustomListBox::ClickItem(int index, TShiftState shift)
 void TCustomListBox::DblClickItem(int index)
 {
     items_->AnnounceAddedRows();
-    MouseOnItem(view(), items_->model()->index(index),
-                {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                 QEvent::MouseButtonRelease},
-                Qt::NoModifier);
+    MouseOnItem(
+        view(), items_->model()->index(index),
+        {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease},
+        Qt::NoModifier);
 }
 
 TListBox::TListBox(TWinControl* parent) : TCustomListBox(parent) { SetAccessibleName(this, "List"); }

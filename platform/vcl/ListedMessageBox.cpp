@@ -44,8 +44,7 @@ void FitToScreen(QDialog& box, QPlainTextEdit& part)
 
 } // namespace
 
-void ShowListedMessageBox(const std::string& caption, const std::string& summary,
-                          const std::vector<std::string>& lines)
+void ShowListedMessageBox(const std::string& caption, const std::string& summary, const std::vector<std::string>& lines)
 {
     QDialog box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(caption));

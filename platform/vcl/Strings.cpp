@@ -45,7 +45,8 @@ void TStrings::Add(const std::string& s)
     // views and the selection far more than the items themselves.
     if (!announcing_) {
         announcing_ = true;
-        QMetaObject::invokeMethod(model_.get(), [this] { AnnounceAddedRows(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            model_.get(), [this] { AnnounceAddedRows(); }, Qt::QueuedConnection);
     }
 }
 
@@ -110,8 +111,7 @@ int TStrings::IndexOf(const std::string& s) const
 
 void TStrings::Assign(std::vector<std::string> items)
 {
-    std::deque<std::string> replacement(std::make_move_iterator(items.begin()),
-                                        std::make_move_iterator(items.end()));
+    std::deque<std::string> replacement(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     model_->beginResetModel();
     items_.swap(replacement);
     announced_ = count();

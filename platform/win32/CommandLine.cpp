@@ -63,10 +63,7 @@ std::string SplitArgument(const std::string& text, size_t& i)
 
 // One rule for both tokens: an empty text, or one holding a blank or a quote, reads back as
 // itself only quoted.
-bool NeedsQuotes(const std::string& text)
-{
-    return text.empty() || text.find_first_of(" \t\"") != std::string::npos;
-}
+bool NeedsQuotes(const std::string& text) { return text.empty() || text.find_first_of(" \t\"") != std::string::npos; }
 
 } // namespace
 

@@ -131,9 +131,9 @@ bool Fail(DWORD code)
 
 } // namespace
 
-BOOL CreateProcessA(const char* applicationName, char* commandLine, const void*, const void*, BOOL,
-                    DWORD creationFlags, const void* environment, const char* currentDirectory,
-                    const STARTUPINFOA* startupInfo, PROCESS_INFORMATION* processInformation)
+BOOL CreateProcessA(const char* applicationName, char* commandLine, const void*, const void*, BOOL, DWORD creationFlags,
+                    const void* environment, const char* currentDirectory, const STARTUPINFOA* startupInfo,
+                    PROCESS_INFORMATION* processInformation)
 {
     if (applicationName || !commandLine || currentDirectory || !startupInfo || !processInformation)
         return Fail(ERROR_INVALID_PARAMETER);

@@ -38,6 +38,6 @@ struct PROCESS_INFORMATION {
 // is involved. This stand-in takes no application name or start folder: each must be null. On
 // failure false, with the last error set (2 for a program not found).
 BOOL CreateProcessA(const char* applicationName, char* commandLine, const void* processAttributes,
-                    const void* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
-                    const void* environment, const char* currentDirectory,
-                    const STARTUPINFOA* startupInfo, PROCESS_INFORMATION* processInformation);
+                    const void* threadAttributes, BOOL inheritHandles, DWORD creationFlags, const void* environment,
+                    const char* currentDirectory, const STARTUPINFOA* startupInfo,
+                    PROCESS_INFORMATION* processInformation);

@@ -11,10 +11,9 @@ namespace {
 
 // File systems the kernel makes up to show its own state, or that only hold others.
 const std::set<std::string_view> kPseudoTypes = {
-    "autofs",  "binfmt_misc", "bpf",      "cgroup",    "cgroup2",  "configfs", "debugfs",
-    "devpts",  "devtmpfs",    "efivarfs", "fusectl",   "hugetlbfs", "mqueue",  "nsfs",
-    "overlay", "proc",        "pstore",   "rpc_pipefs", "securityfs", "selinuxfs", "sysfs",
-    "tracefs",
+    "autofs",   "binfmt_misc", "bpf",        "cgroup",    "cgroup2", "configfs", "debugfs", "devpts",
+    "devtmpfs", "efivarfs",    "fusectl",    "hugetlbfs", "mqueue",  "nsfs",     "overlay", "proc",
+    "pstore",   "rpc_pipefs",  "securityfs", "selinuxfs", "sysfs",   "tracefs",
 };
 
 bool IsBelow(const std::string& path, std::string_view folder)

@@ -45,8 +45,8 @@ TEST_P(CommandLineTest, AnswersOnTheRightStreamWithTheRightStatus)
 {
     const CommandLineCase& c = GetParam();
     // No display: an answer that needed the window would fail here instead of printing.
-    const ProgramResult result = RunProgram(ProgramPath(), c.arguments, {"DISPLAY=", "WAYLAND_DISPLAY=",
-                                                                         "QT_QPA_PLATFORM=xcb"});
+    const ProgramResult result =
+        RunProgram(ProgramPath(), c.arguments, {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"});
     EXPECT_EQ(result.status, c.status) << result.error;
     const std::vector<std::string> output = Lines(result.output);
     const std::vector<std::string> error = Lines(result.error);

@@ -78,8 +78,8 @@ void End(pid_t& group)
 std::string DesktopSession::Start()
 {
     std::string display;
-    server_ = StartServer({"Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "-displayfd",
-                          display);
+    server_ =
+        StartServer({"Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, "-displayfd", display);
     if (display.empty())
         return "Xvfb did not start";
     setenv("DISPLAY", (":" + display).c_str(), 1);

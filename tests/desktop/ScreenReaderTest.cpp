@@ -24,15 +24,15 @@ namespace {
 
 // What a person can act on; containers, labels and list items are not among them.
 const std::set<AtspiRole> InputRoles = {
-    ATSPI_ROLE_PUSH_BUTTON, ATSPI_ROLE_TOGGLE_BUTTON, ATSPI_ROLE_CHECK_BOX, ATSPI_ROLE_RADIO_BUTTON,
-    ATSPI_ROLE_COMBO_BOX,   ATSPI_ROLE_LIST,          ATSPI_ROLE_LIST_BOX,  ATSPI_ROLE_TABLE,
-    ATSPI_ROLE_TREE,        ATSPI_ROLE_TREE_TABLE,    ATSPI_ROLE_ENTRY,     ATSPI_ROLE_TEXT,
-    ATSPI_ROLE_PASSWORD_TEXT, ATSPI_ROLE_SPIN_BUTTON, ATSPI_ROLE_SLIDER,    ATSPI_ROLE_PAGE_TAB,
+    ATSPI_ROLE_PUSH_BUTTON,   ATSPI_ROLE_TOGGLE_BUTTON, ATSPI_ROLE_CHECK_BOX, ATSPI_ROLE_RADIO_BUTTON,
+    ATSPI_ROLE_COMBO_BOX,     ATSPI_ROLE_LIST,          ATSPI_ROLE_LIST_BOX,  ATSPI_ROLE_TABLE,
+    ATSPI_ROLE_TREE,          ATSPI_ROLE_TREE_TABLE,    ATSPI_ROLE_ENTRY,     ATSPI_ROLE_TEXT,
+    ATSPI_ROLE_PASSWORD_TEXT, ATSPI_ROLE_SPIN_BUTTON,   ATSPI_ROLE_SLIDER,    ATSPI_ROLE_PAGE_TAB,
     ATSPI_ROLE_MENU_ITEM,
 };
 // Their entries are read as their contents, not as controls of the window.
 const std::set<AtspiRole> ItemHolders = {ATSPI_ROLE_COMBO_BOX, ATSPI_ROLE_LIST, ATSPI_ROLE_LIST_BOX,
-                                         ATSPI_ROLE_TABLE, ATSPI_ROLE_TREE, ATSPI_ROLE_TREE_TABLE};
+                                         ATSPI_ROLE_TABLE,     ATSPI_ROLE_TREE, ATSPI_ROLE_TREE_TABLE};
 
 void CollectInputs(const Accessible& object, std::vector<std::pair<std::string, std::string>>& inputs)
 {

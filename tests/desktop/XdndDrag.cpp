@@ -85,8 +85,7 @@ private:
         if (!at || at->child == XCB_NONE)
             return XCB_NONE;
         const ReplyPtr<xcb_get_property_reply_t> aware(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, at->child, Atom("XdndAware"), XCB_ATOM_ATOM, 0, 1),
-            nullptr));
+            connection_, xcb_get_property(connection_, 0, at->child, Atom("XdndAware"), XCB_ATOM_ATOM, 0, 1), nullptr));
         return aware && xcb_get_property_value_length(aware.get()) > 0 ? at->child : XCB_NONE;
     }
 

@@ -50,7 +50,8 @@ TEST_F(EncodeFlagsTest, AnUnknownFlagKeepsEveryItemAndTheMessageSaysWhy)
     EXPECT_EQ(EncodeWithFlags("-V 2 --frobnicate"), (std::vector<std::string>{sounds / "a.wav", sounds / "b.wav"}));
     const std::string reason = ": the encoder was given a flag it does not know";
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "Not encoded:\n" + (sounds / "a.wav") + reason + "\n" + (sounds / "b.wav") + reason);
+    EXPECT_EQ(MessageBoxes()[0].text,
+              "Not encoded:\n" + (sounds / "a.wav") + reason + "\n" + (sounds / "b.wav") + reason);
     EXPECT_TRUE(FolderNames(encoded.path()).empty());
 }
 

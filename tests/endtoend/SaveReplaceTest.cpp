@@ -17,7 +17,7 @@ struct ReplaceCase {
     const char* name;
     const char* typed;
     QMessageBox::StandardButton answer;
-    const char* question; // none: no question comes
+    const char* question;            // none: no question comes
     std::vector<std::string> folder; // the start folder's names afterwards
     const char* saved;               // what party.m3u holds afterwards
 };

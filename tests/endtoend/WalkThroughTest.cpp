@@ -160,8 +160,8 @@ TEST_F(WalkThroughTest, EncodeMakesPlayableMp3FilesAndPlayHandsThemToThePlayer)
     EXPECT_TRUE(MessageBoxes().empty());
     EXPECT_EQ(Form1->ListBox1->items().count(), 0);
     ASSERT_TRUE(AwaitEnding(lines, "end of list\n")) << ReadFile(lines);
-    EXPECT_EQ(ReadFile(lines), "playing 1: " + one + "\nended 1: " + one + "\nplaying 2: " + two + "\nended 2: " +
-                                   two + "\nend of list\n");
+    EXPECT_EQ(ReadFile(lines), "playing 1: " + one + "\nended 1: " + one + "\nplaying 2: " + two + "\nended 2: " + two +
+                                   "\nend of list\n");
 }
 
 // The filter box offers each kind the encoder reads: a FLAC file found through its entry and a
@@ -197,7 +197,8 @@ TEST_F(WalkThroughTest, EncodeTakesAFlacFileFoundThroughTheFilterBox)
 
     EXPECT_TRUE(MessageBoxes().empty());
     EXPECT_EQ(Form1->ListBox1->items().count(), 0);
-    for (const auto& [mp3, frequency] : {std::pair{output + "/flac to.mp3", 440.0}, std::pair{output + "/wave to.mp3", 880.0}}) {
+    for (const auto& [mp3, frequency] :
+         {std::pair{output + "/flac to.mp3", 440.0}, std::pair{output + "/wave to.mp3", 880.0}}) {
         const Decoded sound = Decode(mp3);
         EXPECT_NEAR(sound.seconds(), seconds, frame) << mp3;
         EXPECT_NEAR(ToneFrequency(sound), frequency, 5) << mp3;

@@ -21,7 +21,8 @@ inline QWidget* VisibleWindow(const QString& title)
 
 inline QWidget* MainWindow() { return VisibleWindow("Olven Sonvale v1.2"); }
 
-template <class Widget, class Matches> Widget* VisibleChild(QWidget* window, Matches matches)
+template <class Widget, class Matches>
+Widget* VisibleChild(QWidget* window, Matches matches)
 {
     for (Widget* child : window->findChildren<Widget*>()) {
         if (child->isVisible() && matches(child))
@@ -32,7 +33,8 @@ template <class Widget, class Matches> Widget* VisibleChild(QWidget* window, Mat
 
 inline QAbstractItemView* View(QWidget* window, const char* name)
 {
-    return VisibleChild<QAbstractItemView>(window, [&](QAbstractItemView* view) { return view->accessibleName() == name; });
+    return VisibleChild<QAbstractItemView>(window,
+                                           [&](QAbstractItemView* view) { return view->accessibleName() == name; });
 }
 
 // Clicks the enabled button of that caption; says so when there is none.

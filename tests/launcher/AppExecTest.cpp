@@ -79,9 +79,11 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathRuleTest,
 
 TEST_F(AppExecTest, TheWindowStateSetsTheShowCommand)
 {
-    const std::pair<TWindowState, int> table[] = {
-        {TWindowState::wsMinimized, 2}, {TWindowState::wsMaximized, 3}, {TWindowState::wsNormal, 1},
-        {TWindowState::wsMinimized, 2}, {TWindowState::wsMinimized, 2}};
+    const std::pair<TWindowState, int> table[] = {{TWindowState::wsMinimized, 2},
+                                                  {TWindowState::wsMaximized, 3},
+                                                  {TWindowState::wsNormal, 1},
+                                                  {TWindowState::wsMinimized, 2},
+                                                  {TWindowState::wsMinimized, 2}};
     for (const auto& [state, show] : table) {
         AppExec1.setWindowState(state);
         EXPECT_EQ(AppExec1.WindowState(), state);
@@ -184,8 +186,8 @@ TEST_F(AppExecTest, WithoutWaitExecuteReturnsWhileTheProgramRuns)
     EXPECT_FALSE(std::filesystem::exists(ended));
     EXPECT_EQ(AppExec1.ErrNo(), -1);
     WriteFileOver(release, "");
-    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(ended); },
-                           std::chrono::seconds(10), "the released program to end"));
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(ended); }, std::chrono::seconds(10),
+                           "the released program to end"));
 }
 
 TEST_F(AppExecTest, ChangeDirWithAnEmptyPathLeavesTheFolderAlone)
@@ -344,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(Names, AppExecRefusedNameTest,
 // return from it by a file that holds the exit code. The tool marks when it has set its traps.
 class AppExecEndRequestTest : public AppExecTest {
 protected:
-    pid_t StartProgram(const std::string& tool, const std::function<void()>& before = [] {})
+    pid_t StartProgram(
+        const std::string& tool, const std::function<void()>& before = [] {})
     {
         WriteTool(dir / "tool", log, tool);
         const pid_t program = StartChild([&] {

@@ -78,8 +78,8 @@ class PrivateBus {
 public:
     PrivateBus()
     {
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address")});
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         daemon_.waitForStarted(10000);
         EXPECT_TRUE(Eventually([&] { return daemon_.canReadLine(); }, std::chrono::seconds(10), "the bus's address"));
         address = QString::fromUtf8(daemon_.readLine()).trimmed();
@@ -129,7 +129,7 @@ public:
             connection.send(message.createReply(QVariantList{id}));
         else
             connection.send(message.createReply(QVariantList{QStringLiteral("test server"), QStringLiteral("sonvale"),
-                                                              QStringLiteral("1"), QStringLiteral("1.2")}));
+                                                             QStringLiteral("1"), QStringLiteral("1.2")}));
         return true;
     }
     QString introspect(const QString&) const override { return {}; }
@@ -173,8 +173,8 @@ protected:
         setenv("SONVALE_LONG_BATCH_MS", "200", 1);
         const std::string counter = logs / "count";
         WriteTool(start / "encoder/l3enc.exe", log,
-                  "sleep 0.25; runs=$(($(cat '" + counter + "' 2>/dev/null || echo 0) + 1)); echo $runs > '" +
-                      counter + "'; case $runs in " + cases + " esac");
+                  "sleep 0.25; runs=$(($(cat '" + counter + "' 2>/dev/null || echo 0) + 1)); echo $runs > '" + counter +
+                      "'; case $runs in " + cases + " esac");
         std::filesystem::create_directories(start / "out");
         Store("locenc", start / "encoder/");
         Store("encdir", start / "out/");
@@ -217,8 +217,8 @@ TEST_F(BatchEndNoticeTest, ALongBatchIsAnnouncedWithHowManyItemsWereNotEncoded)
     EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n/w/b.wav: it has more than two channels"});
 
     Form1->encode->Click();
-    EXPECT_EQ(NoticesShown(server), (Notices{{"Encoding done", "2 of 3 encoded; 1 not encoded."},
-                                             {"Encoding done", "1 file encoded."}}));
+    EXPECT_EQ(NoticesShown(server),
+              (Notices{{"Encoding done", "2 of 3 encoded; 1 not encoded."}, {"Encoding done", "1 file encoded."}}));
     EXPECT_TRUE(List().empty());
 }
 

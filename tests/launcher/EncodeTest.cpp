@@ -208,9 +208,8 @@ TEST_P(OutputNameTest, TheOutputNameIsDerivedAndNumberedByTheRule)
     const auto runs = ReadRuns(log);
     if (GetParam().output.empty()) {
         EXPECT_TRUE(runs.empty());
-        EXPECT_EQ(Messages(),
-                  std::vector<std::string>{"Not encoded:\n" + GetParam().item +
-                                           ": every numbered output name is taken"});
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Not encoded:\n" + GetParam().item +
+                                                       ": every numbered output name is taken"});
         EXPECT_EQ(List(), std::vector<std::string>{GetParam().item});
         EXPECT_TRUE(Form1->encode->enabled()) << "the item can be encoded again";
     } else {

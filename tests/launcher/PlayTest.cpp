@@ -228,8 +228,7 @@ TEST_F(PlayFromAReadOnlyFolderTest, TheListGoesToAFolderOfTheUsersOwn)
     EXPECT_TRUE(PlaysAsAnOrdinaryUser([&] {
         struct stat info;
         return MessageBoxes().empty() && List().empty() && stat(own.c_str(), &info) == 0 &&
-               (info.st_mode & 07777) == 0700 && info.st_uid == geteuid() &&
-               ReadFile(own + "/list.m3u") == "a.mp3\r\n";
+               (info.st_mode & 07777) == 0700 && info.st_uid == geteuid() && ReadFile(own + "/list.m3u") == "a.mp3\r\n";
     }));
     const auto runs = AwaitRuns(log, 1);
     ASSERT_EQ(runs.size(), 1u);
@@ -245,8 +244,8 @@ TEST_F(PlayFromAReadOnlyFolderTest, AFolderOthersCanWriteIsRefusedAndNamed)
     EXPECT_TRUE(PlaysAsAnOrdinaryUser([&] {
         const auto boxes = MessageBoxes();
         const bool passed = boxes.size() == 1 && boxes[0].icon == TMessageIcon::Error &&
-                            boxes[0].text == "File access denied.\n" + own + ": " + whose +
-                                                 ", so it is not a folder of your own." &&
+                            boxes[0].text ==
+                                "File access denied.\n" + own + ": " + whose + ", so it is not a folder of your own." &&
                             List() == std::vector<std::string>{"a.mp3"} && Form1->play->enabled();
         if (!passed)
             std::fprintf(stderr, "boxes %zu: %s\n", boxes.size(), boxes.empty() ? "" : boxes[0].text.c_str());

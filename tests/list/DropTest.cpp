@@ -120,15 +120,16 @@ TEST_F(DropTest, WhatIsNotTakenIsNamedInOneMessage)
 {
     const std::string mp3 = media.WriteFile("a.mp3", ""), wave = media.WriteFile("b.wav", "");
     media.MakeDir("empty");
-    const QList<QUrl> urls = Files({wave, mp3, media / "gone.mp3", media / "empty"}) +
-                             QList<QUrl>{QUrl("https://example.org/c.mp3")};
+    const QList<QUrl> urls =
+        Files({wave, mp3, media / "gone.mp3", media / "empty"}) + QList<QUrl>{QUrl("https://example.org/c.mp3")};
     EXPECT_TRUE(Drag(Form1->ListBox1, urls).dropTaken);
     EXPECT_EQ(List(), std::vector<std::string>{mp3});
     ASSERT_EQ(MessageBoxes().size(), 1u);
-    EXPECT_EQ(MessageBoxes()[0].text, "Not added:\n" + wave + ": not a file of the kinds *.mp3;*.mmp\n" + media /
-                                          "gone.mp3: not found\n" + media /
-                                          "empty: the folder holds no file of the kinds *.mp3;*.mmp\n"
-                                          "https://example.org/c.mp3: not a file on this computer");
+    EXPECT_EQ(MessageBoxes()[0].text, "Not added:\n" + wave + ": not a file of the kinds *.mp3;*.mmp\n" +
+                                          media / "gone.mp3: not found\n" +
+                                          media /
+                                              "empty: the folder holds no file of the kinds *.mp3;*.mmp\n"
+                                              "https://example.org/c.mp3: not a file on this computer");
 }
 
 // The cursor says "no" to a drag that brings no file, and over a control that takes no drop.

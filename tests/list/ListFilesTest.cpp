@@ -53,7 +53,8 @@ TEST_F(ListFilesTest, SaveWritesEachItemWithCrLfAndLoadAppendsThemBack)
     const std::vector<std::string> items{"/music/a.mp3", "", "/music/b c.mp3", "/caf\xc3\xa9", "/\xff\xfe", "/a\nb"};
     SetList(items);
     SaveAs(start / "party.m3u");
-    EXPECT_EQ(ReadFile(start / "party.m3u"), "/music/a.mp3\r\n\r\n/music/b c.mp3\r\n/caf\xc3\xa9\r\n/\xff\xfe\r\n/a\nb\r\n");
+    EXPECT_EQ(ReadFile(start / "party.m3u"),
+              "/music/a.mp3\r\n\r\n/music/b c.mp3\r\n/caf\xc3\xa9\r\n/\xff\xfe\r\n/a\nb\r\n");
     EXPECT_EQ(List(), items) << "Save changes nothing in the window";
 
     SetList({"first"});
@@ -125,7 +126,8 @@ TEST_P(ReadingRulesTest, LinesAreReadByTheRules)
     for (const std::string& item : GetParam().items)
         expected.push_back(item.empty() || item.starts_with('/') ? item : start / ("lists/" + item));
     EXPECT_EQ(List(), expected);
-    for (const TMessageBoxRecord& box : MessageBoxes()) EXPECT_NE(box.icon, TMessageIcon::Error) << box.text;
+    for (const TMessageBoxRecord& box : MessageBoxes())
+        EXPECT_NE(box.icon, TMessageIcon::Error) << box.text;
 }
 
 using namespace std::string_literals;
@@ -175,7 +177,8 @@ TEST_F(ListFilesTest, BadInputLoadsByTheRulesWithoutLosingItems)
     ASSERT_GE(List().size(), 2u);
     EXPECT_EQ(List()[0], "kept");
     EXPECT_EQ(List()[1], longLine);
-    for (const TMessageBoxRecord& box : MessageBoxes()) EXPECT_NE(box.icon, TMessageIcon::Error) << box.text;
+    for (const TMessageBoxRecord& box : MessageBoxes())
+        EXPECT_NE(box.icon, TMessageIcon::Error) << box.text;
 }
 
 TEST_F(ListFilesTest, LoadingAnEmptyFileEnablesTheModesButtonWhenTheListHoldsItems)
@@ -264,7 +267,8 @@ TEST_F(ListFilesTest, ASaveThatFindsTheDiskFullReportsItAndKeepsTheOldList)
     ExpectErrorBox("Disk full.\n" + old + ": no space left on device. Make room on the drive or choose another one.");
     EXPECT_EQ(ReadFile(old), "old\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(small.folder().path()),
-                            std::filesystem::directory_iterator()), 1);
+                            std::filesystem::directory_iterator()),
+              1);
     EXPECT_EQ(Form1->ListBox1->items().count(), 2000);
 }
 

@@ -77,7 +77,9 @@ protected:
     {
         const ModeView& entered = Modes[to];
         for (int mode = 0; mode < 3; ++mode)
-            EXPECT_EQ(Stored(LastValues[mode]), mode == from ? storedForTheModeLeft : mode == to ? toFolder : "")
+            EXPECT_EQ(Stored(LastValues[mode]), mode == from ? storedForTheModeLeft
+                                                : mode == to ? toFolder
+                                                             : "")
                 << LastValues[mode];
         EXPECT_EQ(Form1->DirectoryListBox1->directory(), toFolder);
         EXPECT_EQ(Form1->playing->caption(), entered.caption);
@@ -236,7 +238,8 @@ TEST_F(ModeSwitchTest, InAFolderThatCannotBeListedTheMaskStillChanges)
         Form1->TabSet1->ClickTab(2);
         const auto boxes = MessageBoxes();
         return stayedEmpty && boxes.size() == 3 &&
-               std::all_of(boxes.begin(), boxes.end(), [](const auto& box) { return box.text == "File access denied."; }) &&
+               std::all_of(boxes.begin(), boxes.end(),
+                           [](const auto& box) { return box.text == "File access denied."; }) &&
                Form1->DirectoryListBox1->directory() == media && files->mask() == "*.wav" &&
                files->items().count() == 1 && files->items()[0] == "c.wav";
     }));

@@ -11,10 +11,10 @@ namespace {
 
 struct FormCase {
     const char* name;
-    const char* file;  // below the start folder's "lists"
-    std::string bytes; // "<start>" stands for the start folder
+    const char* file;               // below the start folder's "lists"
+    std::string bytes;              // "<start>" stands for the start folder
     std::vector<std::string> items; // likewise
-    const char* message; // after the load; none when every entry names a file
+    const char* message;            // after the load; none when every entry names a file
 };
 
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
@@ -46,7 +46,8 @@ protected:
 
 TEST_P(PlaylistFormsTest, EachEntryIsTakenAsTheProgramThatWroteItMeantIt)
 {
-    const std::string list = start.WriteFile(std::string("lists/") + GetParam().file, WithStart(GetParam().bytes, start.path()));
+    const std::string list =
+        start.WriteFile(std::string("lists/") + GetParam().file, WithStart(GetParam().bytes, start.path()));
     Start();
     Form1->ListBox1->items().Add("kept");
     TFileDialog::ScriptNextAnswer({list});
@@ -107,7 +108,8 @@ TEST_F(PlaylistFormsTest, TheMessageCountsTheEntriesThatNameNoFile)
     std::string bytes;
     for (int i = 0; i < 1200; ++i) {
         const std::string number = std::to_string(i);
-        const std::string entries[] = {"../music/gone " + number + ".mp3", "../music/a.mp3", "C:\\Music\\" + number + ".mp3"};
+        const std::string entries[] = {"../music/gone " + number + ".mp3", "../music/a.mp3",
+                                       "C:\\Music\\" + number + ".mp3"};
         bytes += entries[i % 3] + "\r\n";
     }
     const std::string list = start.WriteFile("lists/old.m3u", bytes);

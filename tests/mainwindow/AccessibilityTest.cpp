@@ -15,10 +15,7 @@ QAccessibleInterface* Accessible(const TControl* control)
     return QAccessible::queryAccessibleInterface(control->widget());
 }
 
-std::string Name(const TControl* control)
-{
-    return Accessible(control)->text(QAccessible::Name).toStdString();
-}
+std::string Name(const TControl* control) { return Accessible(control)->text(QAccessible::Name).toStdString(); }
 
 std::vector<std::string> ChildNames(QAccessibleInterface* parent, QAccessible::Role role)
 {

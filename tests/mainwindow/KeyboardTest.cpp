@@ -89,8 +89,7 @@ class ModeKeyTest : public KeyboardTest, public testing::WithParamInterface<Mode
 TEST_P(ModeKeyTest, ChangesTheModeAsAClickOnTheTabDoes)
 {
     ASSERT_NO_FATAL_FAILURE(StartShown());
-    TControl* const focusIn[] = {Form1->FileListBox1, Form1->ListBox1, Form1->DirectoryListBox1,
-                                 Form1->DriveComboBox1};
+    TControl* const focusIn[] = {Form1->FileListBox1, Form1->ListBox1, Form1->DirectoryListBox1, Form1->DriveComboBox1};
     int mode = 0;
     for (size_t press = 0; press < GetParam().modes.size(); ++press) {
         SCOPED_TRACE("press " + std::to_string(press + 1));
@@ -189,7 +188,8 @@ TEST_F(KeyboardTest, EscClosesTheAboutBoxButNotOptions)
     Form1->Options1->Click();
     ASSERT_NO_FATAL_FAILURE(ShowActive(Form3));
     const std::string hive = ReadFile(TRegistry::HivePath());
-    for (TControl* control : {(TControl*)Form3->Edit1, (TControl*)Form3->DirectoryListBox2, (TControl*)Form3->Button2}) {
+    for (TControl* control :
+         {(TControl*)Form3->Edit1, (TControl*)Form3->DirectoryListBox2, (TControl*)Form3->Button2}) {
         PressIn(control, Qt::Key_Escape);
         EXPECT_TRUE(Form3->visible());
     }
@@ -215,7 +215,9 @@ const MessageCase MessageCases[] = {
     {"ErrorBox", [] { Application->ShowException(std::runtime_error("File not found")); }},
     {"MessageDialog", [] { Application->ShowMessage("Done"); }},
     {"MessageWithManyLines",
-     [] { Application->ShowMessage(TListedMessage{"Not encoded:", "Not encoded: 40 of 40 items.", ManyLines()}); }},
+     [] {
+         Application->ShowMessage(TListedMessage{"Not encoded:", "Not encoded: 40 of 40 items.", ManyLines()});
+     }},
 };
 
 class MessageEscTest : public KeyboardTest, public testing::WithParamInterface<MessageCase> {
@@ -269,15 +271,16 @@ TEST_F(ListKeyTest, EachListShowsItsFocusAsTabReachesIt)
 {
     Form1->ListBox1->items().Assign({"/m/a.mp3"});
     Form1->DriveComboBox1->widget()->setFocus(Qt::TabFocusReason);
-    for (TControl* list : {(TControl*)Form1->DirectoryListBox1, (TControl*)Form1->FileListBox1,
-                           (TControl*)Form1->ListBox1}) {
+    for (TControl* list :
+         {(TControl*)Form1->DirectoryListBox1, (TControl*)Form1->FileListBox1, (TControl*)Form1->ListBox1}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_TRUE(list->widget()->hasFocus());
         const QImage focused = list->widget()->grab().toImage();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const QImage unfocused = list->widget()->grab().toImage();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        EXPECT_GE(PixelsThatStandOut(focused, unfocused), list->width() / 2) << list->widget()->accessibleName().toStdString();
+        EXPECT_GE(PixelsThatStandOut(focused, unfocused), list->width() / 2)
+            << list->widget()->accessibleName().toStdString();
     }
 }
 

@@ -28,8 +28,8 @@ namespace {
 
 QPalette PaletteOf(QColor window, QColor base, QColor text, QColor highlight)
 {
-    QPalette palette(text, window, window.lighter(150), window.darker(150), window.darker(120), text,
-                     Qt::white, base, window);
+    QPalette palette(text, window, window.lighter(150), window.darker(150), window.darker(120), text, Qt::white, base,
+                     window);
     palette.setColor(QPalette::Highlight, highlight);
     palette.setColor(QPalette::HighlightedText, base);
     return palette;
@@ -45,8 +45,11 @@ void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.name; }
 
 const PaletteCase PaletteCases[] = {
     {"Light", [](const QPalette& byDefault) { return byDefault; }},
-    {"Dark", [](const QPalette&) { return PaletteOf(QColor(0x2d, 0x2d, 0x2d), QColor(0x1e, 0x1e, 0x1e), QColor(0xe6, 0xe6, 0xe6),
-                                   QColor(0x5d, 0x9c, 0xec)); }},
+    {"Dark",
+     [](const QPalette&) {
+         return PaletteOf(QColor(0x2d, 0x2d, 0x2d), QColor(0x1e, 0x1e, 0x1e), QColor(0xe6, 0xe6, 0xe6),
+                          QColor(0x5d, 0x9c, 0xec));
+     }},
     {"HighContrast", [](const QPalette&) { return PaletteOf(Qt::black, Qt::black, Qt::white, Qt::yellow); }},
 };
 
@@ -109,7 +112,8 @@ std::vector<TextArea> TextAreasOf(QWidget* window)
         else if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty())
             areas.push_back({edit, edit->rect().adjusted(3, 3, -3, -3), edit->text()});
         else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget); lines && !lines->document()->isEmpty())
-            areas.push_back({lines->viewport(), QRect(0, 0, lines->viewport()->width(), lines->fontMetrics().height() + 4),
+            areas.push_back({lines->viewport(),
+                             QRect(0, 0, lines->viewport()->width(), lines->fontMetrics().height() + 4),
                              lines->document()->firstBlock().text()});
         else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             const QRect inside = button->rect().adjusted(4, 4, -4, -4);
@@ -120,7 +124,8 @@ std::vector<TextArea> TextAreasOf(QWidget* window)
             areas.push_back({combo, combo->rect().adjusted(3, 3, -20, -3), combo->currentText()});
         else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->indexAt(QPoint(4, 4)).isValid()) {
             const QModelIndex first = view->indexAt(QPoint(4, 4));
-            areas.push_back({view->viewport(), view->visualRect(first).adjusted(1, 1, -1, -1), first.data().toString()});
+            areas.push_back(
+                {view->viewport(), view->visualRect(first).adjusted(1, 1, -1, -1), first.data().toString()});
         } else if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
             for (QAction* action : bar->actions())
                 areas.push_back({bar, bar->actionGeometry(action).adjusted(2, 2, -2, -2), action->text()});
@@ -135,8 +140,8 @@ std::vector<TextArea> TextAreasOf(QWidget* window)
 void ExpectReadable(const std::vector<TextArea>& areas, const std::string& where)
 {
     for (const TextArea& text : areas)
-        EXPECT_GE(TextContrast(text), 4.5) << where << ": " << text.widget->metaObject()->className() << " \""
-                                           << text.text.toStdString() << "\"";
+        EXPECT_GE(TextContrast(text), 4.5)
+            << where << ": " << text.widget->metaObject()->className() << " \"" << text.text.toStdString() << "\"";
 }
 
 class PaletteContrastTest : public SonvaleTest, public testing::WithParamInterface<PaletteCase> {
@@ -193,11 +198,14 @@ TEST_P(PaletteContrastTest, ThePaletteChangedWhileTheWindowsAreOpen)
     Form3->Show();
     const auto named = [](const PaletteCase& c) { return std::string(c.name) == GetParam().name; };
     const size_t next = static_cast<size_t>(std::find_if(std::begin(PaletteCases), std::end(PaletteCases), named) -
-                                            std::begin(PaletteCases) + 1) % std::size(PaletteCases);
+                                            std::begin(PaletteCases) + 1) %
+                        std::size(PaletteCases);
     const QPalette changed = PaletteCases[next].palette(defaultPalette_);
     QApplication::setPalette(changed);
     Form1->TabSet1->ClickTab(0);
-    const auto toolFolderFace = [] { return QColor(MostCommon(ColourCounts(Form1->Edit1->widget()->grab().toImage()))); };
+    const auto toolFolderFace = [] {
+        return QColor(MostCommon(ColourCounts(Form1->Edit1->widget()->grab().toImage())));
+    };
     EXPECT_TRUE(Eventually([&] { return toolFolderFace() == changed.color(QPalette::Button); }, std::chrono::seconds(5),
                            "the tool folder's field on the new button face"))
         << toolFolderFace().name().toStdString();
@@ -239,8 +247,11 @@ TEST_P(PaletteContrastTest, TheMessageBoxes)
 {
     ExpectTheMessageBoxReadable([] { Application->ShowMessage("A message for the user"); }, "message box");
     const std::vector<std::string> lines(20, "/home/user/Music/a file that was not found.wav");
-    ExpectTheMessageBoxReadable([&] { Application->ShowMessage(TListedMessage{"", "20 files were not found.", lines}); },
-                                "message box with a list");
+    ExpectTheMessageBoxReadable(
+        [&] {
+            Application->ShowMessage(TListedMessage{"", "20 files were not found.", lines});
+        },
+        "message box with a list");
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, PaletteContrastTest, testing::ValuesIn(PaletteCases),

@@ -95,8 +95,7 @@ std::string RmiBytes(int milliseconds)
 
 namespace {
 
-std::string Smf(uint32_t headerLength, uint32_t format, uint32_t tracks, const std::string& track,
-                uint32_t trackLength)
+std::string Smf(uint32_t headerLength, uint32_t format, uint32_t tracks, const std::string& track, uint32_t trackLength)
 {
     std::string bytes = "MThd";
     PutBig(bytes, headerLength, 4);
@@ -134,8 +133,8 @@ bool WriteAvi(const std::string& path, int milliseconds)
     const int blocks = 44100 * milliseconds / 1000 / 1024;
     const std::string description =
         "videotestsrc num-buffers=" + std::to_string(frames) +
-        " ! video/x-raw,width=64,height=48,framerate=30/1 ! jpegenc ! avimux name=mux ! filesink location=\"" +
-        path + "\" audiotestsrc num-buffers=" + std::to_string(blocks) + " samplesperbuffer=1024 ! audioconvert ! mux.";
+        " ! video/x-raw,width=64,height=48,framerate=30/1 ! jpegenc ! avimux name=mux ! filesink location=\"" + path +
+        "\" audiotestsrc num-buffers=" + std::to_string(blocks) + " samplesperbuffer=1024 ! audioconvert ! mux.";
     GstElement* pipeline = gst_parse_launch(description.c_str(), nullptr);
     if (!pipeline)
         return false;

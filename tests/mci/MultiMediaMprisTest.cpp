@@ -67,8 +67,7 @@ TEST_F(MultiMediaMprisTest, OnTheBusFromPlayUntilIdleWithTheFileItPlays)
 
     Form1->Timer1->Tick();
     EXPECT_EQ(Status(), QStringLiteral("Playing"));
-    ASSERT_TRUE(Eventually([&] { return Position() >= 500000; }, 10s, "the position past half a second"))
-        << Position();
+    ASSERT_TRUE(Eventually([&] { return Position() >= 500000; }, 10s, "the position past half a second")) << Position();
 
     log.Clear();
     Call(QStringLiteral("Next"));

@@ -37,7 +37,6 @@ protected:
         Form1->playmid->setEnabled(true);
     }
 
-
     static bool Idle() { return Form1->playmid->caption() == "PLAY"; }
     static bool Playing(const std::string& name) { return Form1->playing->caption() == "Playing: " + name; }
 
@@ -49,4 +48,3 @@ protected:
         return items;
     }
 };
-

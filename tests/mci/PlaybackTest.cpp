@@ -165,37 +165,37 @@ const char* const Damaged = "The file is damaged or its format is not understood
 std::vector<BadInput> BadInputs()
 {
     std::vector<BadInput> inputs = {
-    {"MissingFile", [](const TempDir& folder) { return folder / "missing.wav"; }, "The file was not found."},
-    {"NoReadPermission", Unreadable, "The file cannot be read: access is denied."},
-    {"RandomBytesNamedWave",
-     [](const TempDir& folder) {
-         std::string bytes;
-         for (int i = 0; i < 5000; ++i)
-             bytes += char(i * 7919 % 251);
-         return folder.WriteFile("random.wav", bytes);
-     },
-     Damaged},
-    {"HeaderOnlyWave", [](const TempDir& folder) { return folder.WriteFile("header.wav", WaveBytes(0)); }, Damaged},
-    {"TruncatedAvi", TruncatedAvi, Damaged},
-    {"MidiWithABadTrackLength", BadTrackLength, Damaged},
-    {"ExtensionNoDeviceServes", [](const TempDir& folder) { return folder.WriteFile("a.ogg", WaveBytes(100)); },
-     "No device plays this kind of file."},
-    {"MissingDecoder", [](const TempDir& folder) { return folder.WriteFile("a.mid", MidiBytes(100)); },
-     "A decoder is missing: audio/x-midi-event decoder.", IsMidiDecoder},
-    {"NoAudioOutput", [](const TempDir& folder) { return folder.WriteFile("a.wav", WaveBytes(100)); },
-     "No audio output can be opened.", IsAudioOutput, true},
-    {"Fifo", [](const TempDir& folder) { return MakeFifo(folder / "fifo.wav"); }, "This is a FIFO, not a file."},
-    {"Socket", [](const TempDir& folder) { return MakeSocket(folder / "socket.mid"); },
-     "This is a socket, not a file."},
-    {"Device", [](const TempDir& folder) { return MakeDevice(folder / "device.avi"); },
-     "This is a device, not a file."},
-    {"Folder", [](const TempDir& folder) { return folder.MakeDir("folder.mp3"); }, "This is a folder, not a file."},
+        {"MissingFile", [](const TempDir& folder) { return folder / "missing.wav"; }, "The file was not found."},
+        {"NoReadPermission", Unreadable, "The file cannot be read: access is denied."},
+        {"RandomBytesNamedWave",
+         [](const TempDir& folder) {
+             std::string bytes;
+             for (int i = 0; i < 5000; ++i)
+                 bytes += char(i * 7919 % 251);
+             return folder.WriteFile("random.wav", bytes);
+         },
+         Damaged},
+        {"HeaderOnlyWave", [](const TempDir& folder) { return folder.WriteFile("header.wav", WaveBytes(0)); }, Damaged},
+        {"TruncatedAvi", TruncatedAvi, Damaged},
+        {"MidiWithABadTrackLength", BadTrackLength, Damaged},
+        {"ExtensionNoDeviceServes", [](const TempDir& folder) { return folder.WriteFile("a.ogg", WaveBytes(100)); },
+         "No device plays this kind of file."},
+        {"MissingDecoder", [](const TempDir& folder) { return folder.WriteFile("a.mid", MidiBytes(100)); },
+         "A decoder is missing: audio/x-midi-event decoder.", IsMidiDecoder},
+        {"NoAudioOutput", [](const TempDir& folder) { return folder.WriteFile("a.wav", WaveBytes(100)); },
+         "No audio output can be opened.", IsAudioOutput, true},
+        {"Fifo", [](const TempDir& folder) { return MakeFifo(folder / "fifo.wav"); }, "This is a FIFO, not a file."},
+        {"Socket", [](const TempDir& folder) { return MakeSocket(folder / "socket.mid"); },
+         "This is a socket, not a file."},
+        {"Device", [](const TempDir& folder) { return MakeDevice(folder / "device.avi"); },
+         "This is a device, not a file."},
+        {"Folder", [](const TempDir& folder) { return folder.MakeDir("folder.mp3"); }, "This is a folder, not a file."},
     };
     for (const DamagedMidi& midi : DamagedMidiFiles())
-        inputs.push_back({midi.name, [midi](const TempDir& folder) {
-                              return folder.WriteFile(std::string(midi.name) + ".mid", midi.bytes);
-                          },
-                          Damaged});
+        inputs.push_back(
+            {midi.name,
+             [midi](const TempDir& folder) { return folder.WriteFile(std::string(midi.name) + ".mid", midi.bytes); },
+             Damaged});
     return inputs;
 }
 

@@ -120,19 +120,27 @@ void PrintTo(const Sequence& sequence, std::ostream* out) { *out << sequence.nam
 
 const Sequence Sequences[] = {
     {"PlayThroughFourItems", {"a.wav", "b.wav", "c.wav", "d.wav"}, "click", {"a.wav", "b.wav", "c.wav", "d.wav"}},
-    {"NextWhileTheFirstRuns", {"a.wav", "b.wav", "c.wav", "d.wav"}, "click tick click",
+    {"NextWhileTheFirstRuns",
+     {"a.wav", "b.wav", "c.wav", "d.wav"},
+     "click tick click",
      {"a.wav", "b.wav", "c.wav", "d.wav"}},
-    {"NextWhileTheSecondRuns", {"a.wav", "b.wav", "c.wav", "d.wav"}, "click tick end tick click",
+    {"NextWhileTheSecondRuns",
+     {"a.wav", "b.wav", "c.wav", "d.wav"},
+     "click tick end tick click",
      {"a.wav", "b.wav", "c.wav", "d.wav"}},
     {"NextWhileTheLastRuns", {"a.wav", "b.wav"}, "click tick end tick click", {"a.wav", "b.wav"}},
     {"NextWhileTheFirstIsLoaded", {"a.wav", "b.wav", "c.wav", "d.wav"}, "click click", {"b.wav", "c.wav", "d.wav"}},
-    {"NextWhileTheSecondIsLoaded", {"a.wav", "b.wav", "c.wav", "d.wav"}, "click tick end click",
+    {"NextWhileTheSecondIsLoaded",
+     {"a.wav", "b.wav", "c.wav", "d.wav"},
+     "click tick end click",
      {"a.wav", "c.wav", "d.wav"}},
     {"NextTwiceWhileLoaded", {"a.wav", "b.wav", "c.wav", "d.wav"}, "click click click", {"c.wav", "d.wav"}},
     {"OneFileTwiceInARow", {"a.wav", "a.wav", "b.wav"}, "click", {"a.wav", "a.wav", "b.wav"}},
     {"OneFileThreeTimesInARow", {"a.wav", "a.wav", "a.wav", "b.wav"}, "click", {"a.wav", "a.wav", "a.wav", "b.wav"}},
     {"NextWhileRunningBeforeTheSameFile", {"a.wav", "a.wav", "b.wav"}, "click tick click", {"a.wav", "a.wav", "b.wav"}},
-    {"NextWhileLoadedBeforeTheSameFile", {"a.wav", "b.wav", "b.wav", "c.wav"}, "click click",
+    {"NextWhileLoadedBeforeTheSameFile",
+     {"a.wav", "b.wav", "b.wav", "c.wav"},
+     "click click",
      {"b.wav", "b.wav", "c.wav"}},
     {"NextOnTheOnlyItemWhileItRuns", {"a.wav"}, "click tick click", {"a.wav"}},
     {"NextOnTheOnlyItemWhileLoaded", {"a.wav"}, "click click", {}},
@@ -149,9 +157,8 @@ TEST_P(SequenceOrderTableTest, PlaysEachFileOnceInOrderAndEndsIdle)
     StartWith(paths);
 
     Run(row.steps);
-    ASSERT_TRUE(PlaysToTheEnd()) << "started so far: " << testing::PrintToString(Watched().started)
-                                 << ", caption " << Form1->playmid->caption() << ", label "
-                                 << Form1->playing->caption();
+    ASSERT_TRUE(PlaysToTheEnd()) << "started so far: " << testing::PrintToString(Watched().started) << ", caption "
+                                 << Form1->playmid->caption() << ", label " << Form1->playing->caption();
 
     EXPECT_EQ(Watched().started, row.started);
     EXPECT_FALSE(Form1->playmid->enabled());

@@ -27,10 +27,7 @@ std::vector<std::string> ThreadNames()
     return names;
 }
 
-int Descriptors()
-{
-    return int(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
-}
+int Descriptors() { return int(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {})); }
 
 std::string Counted(const std::vector<std::string>& names)
 {
@@ -77,8 +74,8 @@ TEST_F(PlaybackTest, AStoppedSequenceLeavesNoThreadsOrDescriptorsBehind)
     // A pooled streaming thread or two may wait for work; the pipelines' own are gone.
     EXPECT_TRUE(Eventually([&] { return ThreadNames().size() <= threads + 2 && Descriptors() <= descriptors; }, 10s,
                            "the threads and descriptors to come back"))
-        << "threads before " << threads << ", now: " << Counted(ThreadNames()) << "descriptors before "
-        << descriptors << ", now " << Descriptors();
+        << "threads before " << threads << ", now: " << Counted(ThreadNames()) << "descriptors before " << descriptors
+        << ", now " << Descriptors();
 }
 
 } // namespace

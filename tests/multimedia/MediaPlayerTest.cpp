@@ -163,9 +163,7 @@ const OpenFailure OpenFailures[] = {
     {"NoExtension", "a", {}, "No device plays this kind of file"},
     {"DeviceFails", "bad.wav", {}, "The file is damaged or its format is not understood"},
     {"ErrorWithoutText", "a.mid",
-     [](const std::string&, TMciDeviceType) -> std::unique_ptr<TMediaDevice> {
-         throw EMciOpenError(TMciError(99));
-     },
+     [](const std::string&, TMciDeviceType) -> std::unique_ptr<TMediaDevice> { throw EMciOpenError(TMciError(99)); },
      "Unknown error code"},
 };
 

@@ -60,8 +60,7 @@ protected:
             else if (step == "end") {
                 Devices().open.back()->End();
                 Application->DeliverPostedMessages();
-            }
-            else if (step == "endqueued")
+            } else if (step == "endqueued")
                 Devices().open.back()->End();
             else if (step == "refuse" || step == "accept")
                 Devices().refusePlay = step == "refuse";
@@ -113,7 +112,7 @@ struct Transition {
     const char* label;
     std::vector<std::string> list;
     const char* lastStarted;
-    const char* log; // commands to the devices and notifications, from PLAY on
+    const char* log;                 // commands to the devices and notifications, from PLAY on
     std::vector<std::string> failed; // the files whose open an error box reports
 };
 

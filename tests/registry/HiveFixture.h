@@ -48,6 +48,5 @@ inline std::string RegistryErrorOf(const std::function<void()>& call)
 inline void ExpectClosedAccess(TRegistry& registry)
 {
     EXPECT_EQ(registry.ReadString("location"), "");
-    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }),
-        "Failed to set data for 'location'");
+    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }), "Failed to set data for 'location'");
 }

@@ -24,10 +24,10 @@ TEST_P(EmptyHiveTest, ReadsAsAnEmptyStoreAndIsWrittenNormally)
     EXPECT_EQ(registry.ReadString("location"), "");
     registry.WriteString("location", "/opt/wp3/");
     EXPECT_EQ(ReadFile(hivePath()), std::string(HiveHeader) +
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven]\n\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
-        "\"location\"=\"/opt/wp3/\"\n\n");
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven]\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
+                                        "\"location\"=\"/opt/wp3/\"\n\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EmptyHiveTest, testing::Values(

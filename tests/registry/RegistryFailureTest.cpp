@@ -76,7 +76,9 @@ TEST_P(InjectedFailureTest, ValuesWrittenTogetherReplaceTheHiveOnceOrNotAtAll)
     registry.WriteStrings({{"encdir", "/music/"}, {"encpara", "-V 2"}, {"location", "/opt/wp3/"}});
     EXPECT_EQ(renames, 1);
     EXPECT_EQ(registry.ReadString("encpara"), "-V 2");
-    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteStrings({{"last", "/a"}, {"bad\nname", "x"}, {"lastmid", "/b"}}); }),
+    EXPECT_EQ(RegistryErrorOf([&] {
+                  registry.WriteStrings({{"last", "/a"}, {"bad\nname", "x"}, {"lastmid", "/b"}});
+              }),
               "Failed to set data for 'bad\nname'");
     EXPECT_EQ(renames, 2);
     EXPECT_EQ(registry.ReadString("last"), "/a");
@@ -85,7 +87,9 @@ TEST_P(InjectedFailureTest, ValuesWrittenTogetherReplaceTheHiveOnceOrNotAtAll)
 
     ReplaceSystemCalls() = system;
     GetParam().inject(ReplaceSystemCalls());
-    EXPECT_EQ(RegistryErrorOf([&] { registry.WriteStrings({{"encdir", "/other/"}, {"locenc", "/opt/l3/"}}); }),
+    EXPECT_EQ(RegistryErrorOf([&] {
+                  registry.WriteStrings({{"encdir", "/other/"}, {"locenc", "/opt/l3/"}});
+              }),
               "Failed to set data for 'encdir'.\n" + hivePath() + ": " + GetParam().reason);
     EXPECT_EQ(ReadFile(hivePath()), before);
     EXPECT_EQ(registry.ReadString("encdir"), "/music/");

@@ -13,7 +13,8 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string Settings = std::string(HiveHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
+const std::string Settings = std::string(HiveHeader) +
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
                              "\"location\"=\"/opt/wp3/\"\n";
 
 // What a folder holds, down to each entry's inode, size and time: equal means untouched.
@@ -176,10 +177,11 @@ class EncodedHiveTest : public HiveTest, public testing::WithParamInterface<Enco
 // Read as it is, written back as UTF-8 without a byte-order mark.
 TEST_P(EncodedHiveTest, ReadsAndIsWrittenAsUtf8)
 {
-    const std::string exported = "Windows Registry Editor Version 5.00\r\n\r\n"
-                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\r\n"
-                                 "\"location\"=\"C:\\\\Musique é\\\\\"\r\n"
-                                 "\"encpara\"=\"-tt \xf0\x9f\x8e\xb5\"\r\n\r\n";
+    const std::string exported =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\r\n"
+        "\"location\"=\"C:\\\\Musique é\\\\\"\r\n"
+        "\"encpara\"=\"-tt \xf0\x9f\x8e\xb5\"\r\n\r\n";
     writeHive(GetParam().encode(exported));
     EXPECT_EQ(HiveErrorOf(), "(none)");
     TRegistry registry;
@@ -188,10 +190,10 @@ TEST_P(EncodedHiveTest, ReadsAndIsWrittenAsUtf8)
     EXPECT_EQ(registry.ReadString("encpara"), "-tt \xf0\x9f\x8e\xb5");
     registry.WriteString("last", "/home");
     EXPECT_EQ(ReadFile(hivePath()), std::string(HiveHeader) +
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
-        "\"location\"=\"C:\\\\Musique é\\\\\"\n"
-        "\"encpara\"=\"-tt \xf0\x9f\x8e\xb5\"\n"
-        "\"last\"=\"/home\"\n\n");
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
+                                        "\"location\"=\"C:\\\\Musique é\\\\\"\n"
+                                        "\"encpara\"=\"-tt \xf0\x9f\x8e\xb5\"\n"
+                                        "\"last\"=\"/home\"\n\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, EncodedHiveTest, testing::Values(

@@ -51,9 +51,9 @@ TEST_F(HiveTest, MissingKeyIsAddedBesideTheOthers)
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(SettingsKey, true));
     EXPECT_EQ(ReadFile(hivePath()), std::string(HiveHeader) +
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\"a\"=\"1\"\n\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven]\n\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n\n");
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\"a\"=\"1\"\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven]\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n\n");
 }
 
 struct BrokenHive {
@@ -148,7 +148,7 @@ TEST_F(HiveTest, UnwritableFolderReadsButNeverWrites)
         if (registry.OpenKey("SOFTWARE\\Missing", true) || !registry.OpenKey(SettingsKey, true))
             return false;
         return registry.ReadString("location") == "/opt/" &&
-            RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }) == refused;
+               RegistryErrorOf([&] { registry.WriteString("location", "/x/"); }) == refused;
     }));
     EXPECT_EQ(ReadFile(hivePath()), hive);
     EXPECT_EQ(FolderNames(config / "sonvale"), std::vector<std::string>{"HKEY_LOCAL_MACHINE.reg"});
@@ -164,7 +164,7 @@ TEST_F(HiveTest, ReplacingKeepsTheModeAndClearsStaleTemporaries)
     registry.WriteString("location", "/opt/");
     EXPECT_EQ(fs::status(hivePath()).permissions(), fs::perms(0640));
     EXPECT_EQ(FolderNames(config / "sonvale"),
-        (std::vector<std::string>{"HKEY_LOCAL_MACHINE.reg", "HKEY_LOCAL_MACHINE.reg.lock"}));
+              (std::vector<std::string>{"HKEY_LOCAL_MACHINE.reg", "HKEY_LOCAL_MACHINE.reg.lock"}));
 }
 
 TEST_F(HiveTest, ANewHiveTakesWhatTheUmaskLeaves)

@@ -46,13 +46,13 @@ TEST_F(HiveTest, WritesTheExportForm)
     registry.WriteString("", "default");
     registry.WriteString("lines", "a\nb");
     EXPECT_EQ(ReadFile(hivePath()), std::string(HiveHeader) +
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven]\n\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
-        "\"location\"=\"C:\\\\wp3\\\\\"\n"
-        "\"encpara\"=\"-br \\\"128000\\\"\"\n"
-        "@=\"default\"\n"
-        "\"lines\"=hex(1):61,0a,62\n\n");
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven]\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
+                                        "\"location\"=\"C:\\\\wp3\\\\\"\n"
+                                        "\"encpara\"=\"-br \\\"128000\\\"\"\n"
+                                        "@=\"default\"\n"
+                                        "\"lines\"=hex(1):61,0a,62\n\n");
 }
 
 TEST_F(HiveTest, MissingValueReadsEmpty)
@@ -65,11 +65,12 @@ TEST_F(HiveTest, MissingValueReadsEmpty)
 
 TEST_F(HiveTest, ValuesOfOtherTypesRaise)
 {
-    writeHive(std::string(HiveHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
-        "\"count\"=dword:0000002a\n"
-        "\"blob\"=hex:01,02\n"
-        "\"expand\"=hex(2):25,00,00,00\n"
-        "\"list\"=hex(7):61,00,00,00\n");
+    writeHive(std::string(HiveHeader) +
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olven\\sonvale]\n"
+              "\"count\"=dword:0000002a\n"
+              "\"blob\"=hex:01,02\n"
+              "\"expand\"=hex(2):25,00,00,00\n"
+              "\"list\"=hex(7):61,00,00,00\n");
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey(SettingsKey, false));
     for (const char* name : {"count", "blob", "expand", "list"})
@@ -103,15 +104,15 @@ TEST_F(HiveTest, HandEditedHiveReadsAndKeepsTheRest)
     registry.WriteString("last", "/home");
 
     EXPECT_EQ(ReadFile(hivePath()), std::string(HiveHeader) +
-        "; settings of the machine\n\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
-        "\"count\"=dword:0000002a\n\n"
-        "[hkey_local_machine\\software\\olven\\SONVALE]\n"
-        "; the player\n"
-        "\"Location\"=\"/usr/wp3/\"\n"
-        "\"encdir\"=hex(1):2f,6f,75,74,2f,00,78\n"
-        "@=\"\"\n"
-        "\"last\"=\"/home\"\n\n");
+                                        "; settings of the machine\n\n"
+                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
+                                        "\"count\"=dword:0000002a\n\n"
+                                        "[hkey_local_machine\\software\\olven\\SONVALE]\n"
+                                        "; the player\n"
+                                        "\"Location\"=\"/usr/wp3/\"\n"
+                                        "\"encdir\"=hex(1):2f,6f,75,74,2f,00,78\n"
+                                        "@=\"\"\n"
+                                        "\"last\"=\"/home\"\n\n");
 }
 
 } // namespace

@@ -53,7 +53,8 @@ TEST_P(PrivateFolderRefusedTest, IsRefusedWithItsNameAndLeftAsItWas)
         FAIL() << "the folder was taken";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.ErrorCode(), 5);
-        EXPECT_EQ(error.Message(), "File access denied.\n" + path + ": " + GetParam().why + ", so it is not a folder of your own");
+        EXPECT_EQ(error.Message(),
+                  "File access denied.\n" + path + ": " + GetParam().why + ", so it is not a folder of your own");
     }
     EXPECT_EQ(fs::symlink_status(path).type(), before.type());
     EXPECT_EQ(fs::symlink_status(path).permissions(), before.permissions());

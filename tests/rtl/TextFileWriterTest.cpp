@@ -116,7 +116,8 @@ TEST_F(TextFileWriterTest, ASaveThatFindsNoRoomReportsDiskFullAndKeepsTheOldFile
         FAIL() << "the save did not fail";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.ErrorCode(), 101);
-        EXPECT_EQ(error.Message(), "Disk full.\n" + list + ": no space left on device. Make room on the drive or choose another one");
+        EXPECT_EQ(error.Message(),
+                  "Disk full.\n" + list + ": no space left on device. Make room on the drive or choose another one");
     }
     EXPECT_EQ(ReadFile(list), "old\r\n");
     EXPECT_EQ(FolderNames(small.folder().path()), (std::vector<std::string>{"list.m3u"}));

@@ -73,8 +73,8 @@ TEST_F(UserFoldersTest, TheRuntimeFolderIsTheSessionsElseTheCacheFolder)
     for (const auto& c : cases) {
         Set("XDG_RUNTIME_DIR", c.runtime);
         Set("XDG_CACHE_HOME", c.cache);
-        EXPECT_EQ(RuntimeFolder(), c.folder) << (c.runtime ? c.runtime : "(unset)") << ", "
-                                             << (c.cache ? c.cache : "(unset)");
+        EXPECT_EQ(RuntimeFolder(), c.folder)
+            << (c.runtime ? c.runtime : "(unset)") << ", " << (c.cache ? c.cache : "(unset)");
     }
 }
 

@@ -18,7 +18,8 @@ PrivateBus::PrivateBus()
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     daemon_.waitForStarted(10000);
-    EXPECT_TRUE(Eventually([&] { return daemon_.canReadLine(); }, std::chrono::seconds(10), "the bus daemon's address"));
+    EXPECT_TRUE(
+        Eventually([&] { return daemon_.canReadLine(); }, std::chrono::seconds(10), "the bus daemon's address"));
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     connection_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, address_));
 }
@@ -83,8 +84,8 @@ bool PropertiesLog::Saw(const QString& property, const QString& value)
         [&] {
             text_ += QString::fromUtf8(monitor_.readAllStandardOutput());
             for (const QString& signal : text_.split(QStringLiteral("signal ")))
-                if (signal.contains(PlayerInterface) && signal.contains(QLatin1Char('"') + property + QLatin1Char('"')) &&
-                    signal.contains(value))
+                if (signal.contains(PlayerInterface) &&
+                    signal.contains(QLatin1Char('"') + property + QLatin1Char('"')) && signal.contains(value))
                     return true;
             return false;
         },

@@ -35,7 +35,8 @@ struct Connection {
     xcb_window_t root;
 };
 
-template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&free)>;
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&free)>;
 
 } // namespace
 

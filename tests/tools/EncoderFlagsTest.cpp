@@ -53,7 +53,8 @@ TEST_P(EncoderRefusedFlag, IsNamedBeforeAnyOutputOrWindowWithItsStatus)
     EXPECT_EQ(run.Finish(), refused.exitCode);
     EXPECT_EQ(run.error(), "l3enc.exe: " + refused.line + "\n");
     EXPECT_FALSE(fs::exists(folder / "out.mp3"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << "nothing written aside";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "nothing written aside";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SameFileCase {
     std::string name;
-    std::string input;  // relative to the folder, which holds in.wav and sub/
+    std::string input; // relative to the folder, which holds in.wav and sub/
     std::string output;
 };
 

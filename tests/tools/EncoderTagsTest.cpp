@@ -44,12 +44,15 @@ std::string Png()
 // Every field, with text beyond ASCII, and a cover.
 TagFields Full()
 {
-    return {"Títle ☃ 曲", "Ärtist", "Album “Ωmega”", "Album Ärtist", "3/12", "1/2", "1999", "Chamber Pop",
-            "a comment — with a dash", "image/png", Png()};
+    return {"Títle ☃ 曲", "Ärtist",      "Album “Ωmega”",           "Album Ärtist", "3/12", "1/2",
+            "1999",       "Chamber Pop", "a comment — with a dash", "image/png",    Png()};
 }
 
 // What a LIST/INFO chunk holds: no album artist, disc or picture, text in Latin-1.
-TagFields InfoFields() { return {"Wave títle", "Wave artist", "Wave album", "", "4", "", "2001", "Rock", "info comment", "", ""}; }
+TagFields InfoFields()
+{
+    return {"Wave títle", "Wave artist", "Wave album", "", "4", "", "2001", "Rock", "info comment", "", ""};
+}
 
 std::string Tagged(const TempDir& folder, const std::string& name, int format, TagPlace place, const TagFields& fields)
 {
@@ -177,9 +180,9 @@ TEST(EncoderTagsOtherReader, FfprobeSeesEveryFieldAndTheCover)
                                        "stream=codec_name",
                                        "-of", "default=nw=1", folder / "out.mp3"});
     for (const std::string line :
-         {"codec_name=mp3", "codec_name=png", "TAG:title=Títle ☃ 曲", "TAG:artist=Ärtist",
-          "TAG:album=Album “Ωmega”", "TAG:album_artist=Album Ärtist", "TAG:track=3/12", "TAG:disc=1/2",
-          "TAG:date=1999", "TAG:genre=Chamber Pop", "TAG:comment=a comment — with a dash"})
+         {"codec_name=mp3", "codec_name=png", "TAG:title=Títle ☃ 曲", "TAG:artist=Ärtist", "TAG:album=Album “Ωmega”",
+          "TAG:album_artist=Album Ärtist", "TAG:track=3/12", "TAG:disc=1/2", "TAG:date=1999", "TAG:genre=Chamber Pop",
+          "TAG:comment=a comment — with a dash"})
         EXPECT_NE(probe.find(line + "\n"), std::string::npos) << line << " in:\n" << probe;
 }
 

@@ -128,7 +128,10 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.name; }
 
-void WriteWave(const TempDir& folder) { WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10}); }
+void WriteWave(const TempDir& folder)
+{
+    WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10});
+}
 
 class EncoderFailure : public testing::TestWithParam<FailureCase> {};
 

@@ -126,8 +126,7 @@ TEST_P(EncoderWindowCancel, EndsTheRunWithNoOutput)
 INSTANTIATE_TEST_SUITE_P(
     Ways, EncoderWindowCancel,
     testing::Values(CancelCase{"Signal",
-                               [](const XServer&, uint32_t, const ToolRun& run) {
-                                   ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
+                               [](const XServer&, uint32_t, const ToolRun& run) { ASSERT_EQ(::kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
                                }},
                     CancelCase{"CloseButton",
                                [](const XServer& x, uint32_t window, const ToolRun&) { x.Close(window); }}),

@@ -112,7 +112,8 @@ Mp3Report CheckMp3(const std::string& path)
         }
         if (index == 0)
             first = header;
-        else if (header.sampleRate != first.sampleRate || header.channels != first.channels || header.mpeg1 != first.mpeg1)
+        else if (header.sampleRate != first.sampleRate || header.channels != first.channels ||
+                 header.mpeg1 != first.mpeg1)
             fault("frame " + std::to_string(index) + " changes the stream's format");
         const size_t side = at + 4;
         const std::string mark = data.substr(side + header.side, 4);
@@ -158,14 +159,16 @@ Mp3Report CheckMp3(const std::string& path)
     if (tagMark == 0)
         return report;
     report.tagMark = data.substr(tagMark, 4);
-    report.tag.assign(data.begin() + static_cast<long>(tagMark), data.begin() + static_cast<long>(std::min(tagMark + 156, data.size())));
+    report.tag.assign(data.begin() + static_cast<long>(tagMark),
+                      data.begin() + static_cast<long>(std::min(tagMark + 156, data.size())));
     report.tagFrames = BigEndian(data, tagMark + 8, 4);
     report.tagBytes = BigEndian(data, tagMark + 12, 4);
     const long delayPadding = BigEndian(data, tagMark + 141, 3);
     report.delay = static_cast<int>(delayPadding >> 12);
     report.padding = static_cast<int>(delayPadding & 0xFFF);
     if (report.tagFrames != report.audioFrames)
-        fault("the info tag counts " + std::to_string(report.tagFrames) + " frames of " + std::to_string(report.audioFrames));
+        fault("the info tag counts " + std::to_string(report.tagFrames) + " frames of " +
+              std::to_string(report.audioFrames));
     if (report.tagBytes != static_cast<long>(data.size()))
         fault("the info tag counts " + std::to_string(report.tagBytes) + " bytes of " + std::to_string(data.size()));
     // LAME's own table is made from positions sampled as it goes: allow two frames' worth.

@@ -33,14 +33,17 @@ const QString Player = QStringLiteral("org.mpris.MediaPlayer2.Player");
 void WriteTaggedMp3(const std::string& path, const std::string& tags)
 {
     gst_init(nullptr, nullptr);
-    const std::string description = "audiotestsrc num-buffers=20 samplesperbuffer=4410 ! audioconvert ! lamemp3enc "
-                                    "! taginject tags=\"" + tags + "\" ! id3v2mux ! filesink location=\"" + path + "\"";
+    const std::string description =
+        "audiotestsrc num-buffers=20 samplesperbuffer=4410 ! audioconvert ! lamemp3enc "
+        "! taginject tags=\"" +
+        tags + "\" ! id3v2mux ! filesink location=\"" + path + "\"";
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
     ASSERT_NE(pipeline, nullptr) << (error ? error->message : "no pipeline");
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end = gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    GstMessage* end =
+        gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     if (end)
         gst_message_unref(end);
     gst_object_unref(bus);
@@ -60,8 +63,9 @@ protected:
 
     std::unique_ptr<ToolRun> StartPlayer()
     {
-        return std::make_unique<ToolRun>("winplay3.exe", std::vector<std::string>{list},
-                                         std::vector<std::string>{"SONVALE_AUDIO_SINK=fakesink sync=true", bus.environment()});
+        return std::make_unique<ToolRun>(
+            "winplay3.exe", std::vector<std::string>{list},
+            std::vector<std::string>{"SONVALE_AUDIO_SINK=fakesink sync=true", bus.environment()});
     }
 
     bool NameTaken(const QString& name) { return bus.NameTaken(name); }
@@ -114,8 +118,8 @@ TEST_F(MprisTest, EveryMethodAndPropertyOnTheSessionBus)
     for (const char* type : {"audio/mpeg", "audio/x-wav"})
         EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type << " in " << types.join(' ').toStdString();
     ASSERT_TRUE(StatusBecomes(QStringLiteral("Playing")));
-    ASSERT_TRUE(Eventually([&] { return Metadata().contains(QStringLiteral("mpris:length")); }, std::chrono::seconds(10),
-                           "the track's length in Metadata"));
+    ASSERT_TRUE(Eventually([&] { return Metadata().contains(QStringLiteral("mpris:length")); },
+                           std::chrono::seconds(10), "the track's length in Metadata"));
     QVariantMap metadata = Metadata();
     const QDBusObjectPath first = qdbus_cast<QDBusObjectPath>(metadata.value(QStringLiteral("mpris:trackid")));
     EXPECT_FALSE(first.path().isEmpty());
@@ -144,7 +148,8 @@ TEST_F(MprisTest, EveryMethodAndPropertyOnTheSessionBus)
     Call(Player, QStringLiteral("Seek"), {qlonglong(-10000000)});
     EXPECT_TRUE(PositionNear(10000000)) << Position();
     // A stale track id moves nothing.
-    Call(Player, QStringLiteral("SetPosition"), {QVariant::fromValue(QDBusObjectPath("/elsewhere")), qlonglong(25000000)});
+    Call(Player, QStringLiteral("SetPosition"),
+         {QVariant::fromValue(QDBusObjectPath("/elsewhere")), qlonglong(25000000)});
     EXPECT_TRUE(PositionNear(10000000)) << Position();
 
     log.Clear();
@@ -239,7 +244,8 @@ TEST_F(MprisTest, WithoutASessionBusItPlaysAndSaysSoOnce)
     ASSERT_EQ(run.Finish(), 0);
     EXPECT_NE(run.output().find("ended 1: "), std::string::npos) << run.output();
     size_t lines = 0;
-    for (size_t at = run.error().find("session bus"); at != std::string::npos; at = run.error().find("session bus", at + 1))
+    for (size_t at = run.error().find("session bus"); at != std::string::npos;
+         at = run.error().find("session bus", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u) << run.error();
 }

@@ -47,7 +47,8 @@ Quality Measure(const std::vector<float>& input, const std::vector<float>& decod
             frameSignal += double{input[i]} * input[i];
             frameNoise += (double{input[i]} - decoded[i]) * (double{input[i]} - decoded[i]);
         }
-        quality.frameSnr.push_back(frameSignal > 1e-3 * static_cast<double>(frame) ? Ratio(frameSignal, frameNoise) : NAN);
+        quality.frameSnr.push_back(frameSignal > 1e-3 * static_cast<double>(frame) ? Ratio(frameSignal, frameNoise)
+                                                                                   : NAN);
         signal += frameSignal;
         noise += frameNoise;
     }

@@ -40,7 +40,8 @@ TEST_F(ParallelProgress, OneBarForTheWholeFileReachesItsEnd)
         ProgressWindow window(*encoding, QStringLiteral("in.wav"), CancelRequested);
         std::vector<int> shown;
         QTimer sampler;
-        QObject::connect(&sampler, &QTimer::timeout, [&] { shown.push_back(window.findChild<QProgressBar*>()->value()); });
+        QObject::connect(&sampler, &QTimer::timeout,
+                         [&] { shown.push_back(window.findChild<QProgressBar*>()->value()); });
         sampler.start(20);
 
         EXPECT_TRUE(window.Run());

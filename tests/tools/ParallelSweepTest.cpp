@@ -1,8 +1,8 @@
 // Files of many kinds encoded on threads, where one encoder run encodes them: noise of every
 // colour, plucked strings, drums, silence and clipped squares, in every sample format, from
-// 22.05 to 96 kHz, mono and stereo, from 32 to 320 kbit/s and at variable and average rates. Each stream is valid frame by frame
-// and decodes gapless to the input's length, and no frame near a seam sounds more than a few dB
-// worse than in one encoder's run.
+// 22.05 to 96 kHz, mono and stereo, from 32 to 320 kbit/s and at variable and average rates. Each stream is valid frame
+// by frame and decodes gapless to the input's length, and no frame near a seam sounds more than a few dB worse than in
+// one encoder's run.
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Mp3Check.h"
@@ -68,18 +68,18 @@ struct SeamLoss {
     std::string where;
 };
 
-SeamLoss WorstSeamFrame(const std::vector<float>& input, const std::vector<float>& one,
-                          const std::vector<float>& many, const SweepCase& sweep, int sampleRate, int frameSize)
+SeamLoss WorstSeamFrame(const std::vector<float>& input, const std::vector<float>& one, const std::vector<float>& many,
+                        const SweepCase& sweep, int sampleRate, int frameSize)
 {
     const long frames = static_cast<long>(input.size()) / sweep.channels;
     const ChunkPlan plan = PlanChunks(frames, frameSize, sampleRate, sweep.threads);
     SeamLoss worst;
     for (size_t chunk = 1; chunk < plan.chunks.size(); ++chunk) {
         const long seam = plan.chunks[chunk].readFrom + long{plan.chunks[chunk].dropFrames} * frameSize;
-        for (long from = std::max(0L, seam - 2L * frameSize); from + frameSize <= std::min(frames, seam + 10L * frameSize);
-             from += frameSize) {
+        for (long from = std::max(0L, seam - 2L * frameSize);
+             from + frameSize <= std::min(frames, seam + 10L * frameSize); from += frameSize) {
             const double loss = Snr(input, one, sweep.channels, from, from + frameSize) -
-                Snr(input, many, sweep.channels, from, from + frameSize);
+                                Snr(input, many, sweep.channels, from, from + frameSize);
             if (loss > worst.decibels)
                 worst = {loss, "the frame at sample " + std::to_string(from) + ", seam at " + std::to_string(seam)};
         }
@@ -95,8 +95,9 @@ std::vector<float> Resampled(const std::vector<float>& samples, int channels, in
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     size_t made = 0;
-    EXPECT_EQ(soxr_oneshot(from, to, static_cast<unsigned>(channels), samples.data(), static_cast<size_t>(frames), nullptr,
-                           resampled.data(), resampled.size() / static_cast<size_t>(channels), &made, &io, &quality, nullptr),
+    EXPECT_EQ(soxr_oneshot(from, to, static_cast<unsigned>(channels), samples.data(), static_cast<size_t>(frames),
+                           nullptr, resampled.data(), resampled.size() / static_cast<size_t>(channels), &made, &io,
+                           &quality, nullptr),
               nullptr);
     return resampled;
 }
@@ -139,7 +140,8 @@ TEST_P(ParallelSweep, IsValidGaplessAndNoWorseAtTheSeams)
     EXPECT_EQ(report.gaplessSamples(), samples);
     ASSERT_EQ(static_cast<long>(many.samples.size()), samples * sweep.channels);
     ASSERT_EQ(many.samples.size(), one.samples.size());
-    const SeamLoss loss = WorstSeamFrame(input, one.samples, many.samples, sweep, report.sampleRate, report.frameSamples);
+    const SeamLoss loss =
+        WorstSeamFrame(input, one.samples, many.samples, sweep, report.sampleRate, report.frameSamples);
     EXPECT_LT(loss.decibels, SeamTolerance) << loss.where;
 }
 

@@ -33,7 +33,8 @@ struct Entry {
 
 void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.name; }
 
-const Entry Good{"Good", [](const TempDir& folder) {
+const Entry Good{"Good",
+                 [](const TempDir& folder) {
                      WriteTone(folder / "good.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 0.3});
                      return folder / "good.wav";
                  },
@@ -55,11 +56,10 @@ std::vector<Entry> BadEntries()
 {
     std::vector<Entry> entries{Missing, NotAudio, Relative, Folder, FifoEntry, SocketEntry, DeviceEntry};
     for (const DamagedMidi& midi : DamagedMidiFiles())
-        entries.push_back({midi.name,
-                           [midi](const TempDir& folder) {
-                               return folder.WriteFile(std::string(midi.name) + ".mid", midi.bytes);
-                           },
-                           "a damaged MIDI file"});
+        entries.push_back(
+            {midi.name,
+             [midi](const TempDir& folder) { return folder.WriteFile(std::string(midi.name) + ".mid", midi.bytes); },
+             "a damaged MIDI file"});
     return entries;
 }
 
@@ -87,10 +87,9 @@ testing::AssertionResult Says(const std::vector<std::string>& outcomes, const st
         return testing::AssertionFailure() << outcomes.size() << " outcomes for " << entries.size() << " entries";
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string number = std::to_string(i + 1) + ": ";
-        const bool said = entries[i].reason.empty()
-                              ? outcomes[i].starts_with("ended " + number)
-                              : outcomes[i].starts_with("skipped " + number) &&
-                                    outcomes[i].ends_with(": " + entries[i].reason);
+        const bool said = entries[i].reason.empty() ? outcomes[i].starts_with("ended " + number)
+                                                    : outcomes[i].starts_with("skipped " + number) &&
+                                                          outcomes[i].ends_with(": " + entries[i].reason);
         if (!said)
             return testing::AssertionFailure() << "entry " << i + 1 << " (" << entries[i].name << "): " << outcomes[i];
     }
@@ -153,12 +152,14 @@ std::string HundredThousandEntries(const TempDir& folder)
 const char* const EndOfList = "end of list\n";
 const char* const CannotRead = "cannot play the list ";
 
-const std::vector<Entry> EveryEntry{Missing, NotAudio, Relative, Folder, FifoEntry,
-                                    {"DamagedMidi",
-                                     [](const TempDir& folder) {
-                                         return folder.WriteFile("d.mid", DamagedMidiFiles()[0].bytes);
-                                     },
-                                     "a damaged MIDI file"}};
+const std::vector<Entry> EveryEntry{
+    Missing,
+    NotAudio,
+    Relative,
+    Folder,
+    FifoEntry,
+    {"DamagedMidi", [](const TempDir& folder) { return folder.WriteFile("d.mid", DamagedMidiFiles()[0].bytes); },
+     "a damaged MIDI file"}};
 
 const ListCase ListCases[] = {
     Listing("OnlyEntryMissing", {Missing}),
@@ -173,8 +174,7 @@ const ListCase ListCases[] = {
     {"HundredThousandEntries", HundredThousandEntries, "playing 1: ", 0},
     {"MissingList", [](const TempDir& folder) { return folder / "none.m3u"; }, CannotRead, 1},
     {"FolderAsTheList", [](const TempDir& folder) { return folder.MakeDir("list.m3u"); }, CannotRead, 1},
-    {"FifoAsTheList",
-     [](const TempDir& folder) { return MakeFifo(folder / "list.m3u"); }, CannotRead, 1},
+    {"FifoAsTheList", [](const TempDir& folder) { return MakeFifo(folder / "list.m3u"); }, CannotRead, 1},
 };
 
 class PlayerListTest : public testing::TestWithParam<ListCase> {

@@ -57,7 +57,7 @@ TEST_P(PlayerCommandLineTest, AnswersAsItsHelpSays)
     }
 }
 
-const std::string Played = "ended 1: " + std::string() ;
+const std::string Played = "ended 1: " + std::string();
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PlayerCommandLineTest,

@@ -189,8 +189,8 @@ TEST_F(PlayerKeysTest, ThePlayMenuNamesEveryKey)
     for (QAction* action : window->findChild<QMenuBar*>()->findChild<QMenu*>()->actions())
         for (const QKeySequence& key : action->shortcuts())
             keys << key.toString();
-    for (const char* key : {"Space", "Left", "Right", "PgUp", "PgDown", "Ctrl+Left", "Ctrl+Right", "Return", "Esc",
-                            "Ctrl+Q", "+", "-"})
+    for (const char* key :
+         {"Space", "Left", "Right", "PgUp", "PgDown", "Ctrl+Left", "Ctrl+Right", "Return", "Esc", "Ctrl+Q", "+", "-"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key << " in " << keys.join(' ').toStdString();
 }
 

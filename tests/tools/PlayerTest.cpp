@@ -10,7 +10,8 @@
 
 namespace {
 
-const std::vector<std::string> SilentQuitting = {"SONVALE_AUDIO_SINK=fakesink sync=true", "SONVALE_PLAYER_QUIT_AT_END=1"};
+const std::vector<std::string> SilentQuitting = {"SONVALE_AUDIO_SINK=fakesink sync=true",
+                                                 "SONVALE_PLAYER_QUIT_AT_END=1"};
 
 class PlayerTest : public testing::Test {
 protected:
@@ -75,10 +76,12 @@ TEST_F(PlayerTest, ListThatCannotBeReadIsSaid)
 TEST_F(PlayerTest, ASinkDescriptionThatDoesNotParseIsSaid)
 {
     folder.WriteFile("list.m3u", folder / "a.mp3" + "\r\n");
-    ToolRun run("winplay3.exe", {folder / "list.m3u"}, {"SONVALE_AUDIO_SINK=no-such-sink", "SONVALE_PLAYER_QUIT_AT_END=1"});
+    ToolRun run("winplay3.exe", {folder / "list.m3u"},
+                {"SONVALE_AUDIO_SINK=no-such-sink", "SONVALE_PLAYER_QUIT_AT_END=1"});
 
     EXPECT_EQ(run.Finish(), 1);
-    EXPECT_NE(run.error().find(": SONVALE_AUDIO_SINK: no element \"no-such-sink\"\n"), std::string::npos) << run.error();
+    EXPECT_NE(run.error().find(": SONVALE_AUDIO_SINK: no element \"no-such-sink\"\n"), std::string::npos)
+        << run.error();
 }
 
 } // namespace

@@ -22,16 +22,18 @@ namespace {
 void WriteTaggedMp3(const std::string& path, const std::string& artist, const std::string& title)
 {
     gst_init(nullptr, nullptr);
-    const std::string description = "audiotestsrc num-buffers=20 samplesperbuffer=4410 ! audioconvert ! lamemp3enc "
-                                    "! taginject tags=\"artist=\\\"" + artist + "\\\",title=\\\"" + title +
-        "\\\"\" ! id3v2mux ! filesink location=\"" + path + "\"";
+    const std::string description =
+        "audiotestsrc num-buffers=20 samplesperbuffer=4410 ! audioconvert ! lamemp3enc "
+        "! taginject tags=\"artist=\\\"" +
+        artist + "\\\",title=\\\"" + title + "\\\"\" ! id3v2mux ! filesink location=\"" + path + "\"";
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
     if (!pipeline)
         throw std::runtime_error(error ? error->message : "no pipeline");
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end = gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    GstMessage* end =
+        gst_bus_timed_pop_filtered(bus, 20 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
     if (end)
         gst_message_unref(end);
     gst_object_unref(bus);
@@ -83,7 +85,8 @@ TEST_F(PlayerTitlesTest, EntriesShowTheirTagsAndDurationWithThePathAsTooltip)
         EXPECT_TRUE(Eventually([&] { return Row(window, row).data().toString().endsWith(shown[row]); },
                                std::chrono::seconds(10), "row " + std::to_string(row) + "'s title and duration"))
             << Row(window, row).data().toString().toStdString();
-        EXPECT_EQ(Row(window, row).data(Qt::ToolTipRole).toString().toStdString(), (std::vector{mp3, wave, plain})[row]);
+        EXPECT_EQ(Row(window, row).data(Qt::ToolTipRole).toString().toStdString(),
+                  (std::vector{mp3, wave, plain})[row]);
     }
     EXPECT_EQ(window.windowTitle(), QStringLiteral("winplay3"));
 

@@ -74,8 +74,9 @@ TEST_F(PlayerWindowTest, PauseHoldsThePlaceAndStopGoesBackToTheStart)
 {
     PlayerWindow window(PlayList({Sound("a.wav")}), false);
     window.Start();
-    ASSERT_TRUE(Eventually([&] { return Time(window) == QStringLiteral("0:01 / 0:20"); },
-                           std::chrono::seconds(10), "the clock at 0:01 / 0:20")) << Time(window).toStdString();
+    ASSERT_TRUE(Eventually([&] { return Time(window) == QStringLiteral("0:01 / 0:20"); }, std::chrono::seconds(10),
+                           "the clock at 0:01 / 0:20"))
+        << Time(window).toStdString();
 
     Button(window, QStringLiteral("Pause"))->click();
     ASSERT_NE(Button(window, QStringLiteral("Play")), nullptr);
@@ -85,8 +86,8 @@ TEST_F(PlayerWindowTest, PauseHoldsThePlaceAndStopGoesBackToTheStart)
     EXPECT_EQ(Time(window), paused);
 
     Button(window, QStringLiteral("Stop"))->click();
-    EXPECT_TRUE(Eventually([&] { return Time(window).startsWith(QStringLiteral("0:00")); },
-                           std::chrono::seconds(10), "the clock back at 0:00"));
+    EXPECT_TRUE(Eventually([&] { return Time(window).startsWith(QStringLiteral("0:00")); }, std::chrono::seconds(10),
+                           "the clock back at 0:00"));
     Button(window, QStringLiteral("Play"))->click();
     EXPECT_NE(Button(window, QStringLiteral("Pause")), nullptr);
 }

@@ -34,7 +34,8 @@ Decoded Decode(const std::string& path)
 {
     gst_init(nullptr, nullptr);
     gchar* escaped = g_strescape(path.c_str(), nullptr);
-    const std::string description = std::string("filesrc location=\"") + escaped +
+    const std::string description =
+        std::string("filesrc location=\"") + escaped +
         "\" ! decodebin ! audioconvert ! audio/x-raw,format=F32LE,channels=1 ! appsink name=sink sync=false";
     g_free(escaped);
     GstElement* pipeline = gst_parse_launch(description.c_str(), nullptr);
@@ -171,7 +172,8 @@ float Drums(int channel, double t)
         return static_cast<float>(2 * (x - std::floor(x)) - 1);
     };
     const double beat = std::fmod(t, 0.5);
-    const double kick = std::exp(-18 * beat) * std::sin(2 * std::numbers::pi * (50 * beat + 40 * (1 - std::exp(-30 * beat)) / 30));
+    const double kick =
+        std::exp(-18 * beat) * std::sin(2 * std::numbers::pi * (50 * beat + 40 * (1 - std::exp(-30 * beat)) / 30));
     const double offbeat = std::fmod(t + 0.25, 0.5);
     const double snare = std::exp(-25 * offbeat) * hash(t * 1e4 + channel);
     const double hat = std::exp(-90 * std::fmod(t, 0.125)) * hash(t * 3e4 + 7 + channel);
@@ -193,14 +195,10 @@ std::vector<float> MakeMaterial(Material material, int channels, int sampleRate,
         return Sampled(channels, sampleRate, frames, [](int, double t) {
             return 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 1000 * t));
         });
-    case Material::WhiteNoise:
-        return Noise(channels, frames, [] { return [](float w) { return 0.5f * w; }; });
-    case Material::PinkNoise:
-        return Noise(channels, frames, Pink);
-    case Material::BrownNoise:
-        return Noise(channels, frames, Brown);
-    case Material::Notes:
-        return Sampled(channels, sampleRate, frames, Notes);
+    case Material::WhiteNoise: return Noise(channels, frames, [] { return [](float w) { return 0.5f * w; }; });
+    case Material::PinkNoise: return Noise(channels, frames, Pink);
+    case Material::BrownNoise: return Noise(channels, frames, Brown);
+    case Material::Notes: return Sampled(channels, sampleRate, frames, Notes);
     case Material::NotesOverNoise: {
         std::vector<float> samples = Sampled(channels, sampleRate, frames, Notes);
         const std::vector<float> noise = Noise(channels, frames, Brown);
@@ -208,14 +206,10 @@ std::vector<float> MakeMaterial(Material material, int channels, int sampleRate,
             samples[i] = std::clamp(samples[i] + noise[i], -1.0f, 1.0f);
         return samples;
     }
-    case Material::PluckedChords:
-        return PluckedChords(channels, sampleRate, frames);
-    case Material::Drums:
-        return Sampled(channels, sampleRate, frames, Drums);
-    case Material::Silence:
-        return std::vector<float>(static_cast<size_t>(frames * channels));
-    case Material::ClippedSquare:
-        return Sampled(channels, sampleRate, frames, ClippedSquare);
+    case Material::PluckedChords: return PluckedChords(channels, sampleRate, frames);
+    case Material::Drums: return Sampled(channels, sampleRate, frames, Drums);
+    case Material::Silence: return std::vector<float>(static_cast<size_t>(frames * channels));
+    case Material::ClippedSquare: return Sampled(channels, sampleRate, frames, ClippedSquare);
     }
     return {};
 }

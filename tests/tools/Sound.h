@@ -17,7 +17,7 @@ void WriteTone(const std::string& path, const ToneFile& tone);
 
 // Material that is hard on an encoder in different ways, the same on every run.
 enum class Material {
-    Tone,           // a 1 kHz sine at half scale
+    Tone, // a 1 kHz sine at half scale
     WhiteNoise,
     PinkNoise,
     BrownNoise,
@@ -26,7 +26,7 @@ enum class Material {
     PluckedChords,  // plucked strings, a chord every half second
     Drums,          // kick, snare and hi-hat
     Silence,
-    ClippedSquare,  // a square wave driven past full scale
+    ClippedSquare, // a square wave driven past full scale
 };
 
 // Interleaved samples in [-1, 1].

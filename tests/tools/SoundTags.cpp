@@ -34,9 +34,11 @@ TagLib::PropertyMap Properties(const TagFields& fields)
 {
     TagLib::PropertyMap map;
     const std::pair<const char*, const std::string*> named[] = {
-        {"TITLE", &fields.title}, {"ARTIST", &fields.artist},     {"ALBUM", &fields.album},
-        {"ALBUMARTIST", &fields.albumArtist}, {"TRACKNUMBER", &fields.track}, {"DISCNUMBER", &fields.disc},
-        {"DATE", &fields.date},   {"GENRE", &fields.genre},       {"COMMENT", &fields.comment}};
+        {"TITLE", &fields.title},       {"ARTIST", &fields.artist},
+        {"ALBUM", &fields.album},       {"ALBUMARTIST", &fields.albumArtist},
+        {"TRACKNUMBER", &fields.track}, {"DISCNUMBER", &fields.disc},
+        {"DATE", &fields.date},         {"GENRE", &fields.genre},
+        {"COMMENT", &fields.comment}};
     for (const auto& [key, value] : named)
         if (!value->empty())
             map.insert(key, TagLib::StringList(Utf8(*value)));
@@ -119,9 +121,7 @@ void WriteTags(const std::string& path, TagPlace place, const TagFields& fields)
         break;
     }
     case TagPlace::Xiph:
-    case TagPlace::XiphTotalsApart:
-        TagXiph(path, fields, place == TagPlace::XiphTotalsApart);
-        break;
+    case TagPlace::XiphTotalsApart: TagXiph(path, fields, place == TagPlace::XiphTotalsApart); break;
     }
 }
 
@@ -142,9 +142,20 @@ Id3Read ReadId3(const std::string& path)
             read.utf8 = read.utf8 && comment->textEncoding() == TagLib::String::UTF8;
     }
     const TagLib::PropertyMap map = tag.properties();
-    const auto field = [&](const char* key) { return map.contains(key) ? Text(map[key].toString(";")) : std::string(); };
-    read.fields = {field("TITLE"), field("ARTIST"), field("ALBUM"), field("ALBUMARTIST"), field("TRACKNUMBER"),
-                   field("DISCNUMBER"), field("DATE"), field("GENRE"), field("COMMENT"), "", ""};
+    const auto field = [&](const char* key) {
+        return map.contains(key) ? Text(map[key].toString(";")) : std::string();
+    };
+    read.fields = {field("TITLE"),
+                   field("ARTIST"),
+                   field("ALBUM"),
+                   field("ALBUMARTIST"),
+                   field("TRACKNUMBER"),
+                   field("DISCNUMBER"),
+                   field("DATE"),
+                   field("GENRE"),
+                   field("COMMENT"),
+                   "",
+                   ""};
     const TagLib::ID3v2::FrameList pictures = tag.frameList("APIC");
     if (!pictures.isEmpty()) {
         const auto* picture = static_cast<const TagLib::ID3v2::AttachedPictureFrame*>(pictures.front());

@@ -14,10 +14,10 @@ struct TagFields {
 
 // Where a sound file keeps its tags.
 enum class TagPlace {
-    WaveInfo, // a WAVE file's LIST/INFO chunk
-    WaveId3,  // a WAVE file's "id3 " chunk
-    AiffId3,  // an AIFF file's "ID3 " chunk
-    Xiph,     // a FLAC, Ogg Vorbis or Opus file's comments (and FLAC picture block or picture field)
+    WaveInfo,        // a WAVE file's LIST/INFO chunk
+    WaveId3,         // a WAVE file's "id3 " chunk
+    AiffId3,         // an AIFF file's "ID3 " chunk
+    Xiph,            // a FLAC, Ogg Vorbis or Opus file's comments (and FLAC picture block or picture field)
     XiphTotalsApart, // the same, a "n/total" track or disc number as the number and a total field
 };
 

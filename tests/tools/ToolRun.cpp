@@ -49,7 +49,8 @@ int ToolRun::Finish()
     Collect();
     if (!ended)
         ADD_FAILURE() << tool_ << " did not end in " << limit << " ms; on standard output it wrote:\n"
-                      << output_ << "\non standard error:\n" << error_;
+                      << output_ << "\non standard error:\n"
+                      << error_;
     return ended && process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 

@@ -80,7 +80,7 @@ long FramesInHalfAStep(const Mp3Report& report, long frame)
     long others = 0;
     for (const long other : report.frameStarts)
         others += other != report.frameStarts[static_cast<size_t>(frame)] &&
-            std::fabs(static_cast<double>(other) - start) < static_cast<double>(report.bytes) / 512;
+                  std::fabs(static_cast<double>(other) - start) < static_cast<double>(report.bytes) / 512;
     return others;
 }
 
@@ -117,7 +117,8 @@ TEST(SeekTable, HoldsTheNearestFrameAtEachPercent)
         for (int i = 0; i < 100; ++i) {
             const long frame = std::lround(i * static_cast<double>(report.audioFrames) / 100);
             const long start = report.frameStarts[static_cast<size_t>(std::min(frame, report.audioFrames - 1))];
-            const long expected = std::min(255L, std::lround(256.0 * static_cast<double>(start) / static_cast<double>(report.bytes)));
+            const long expected =
+                std::min(255L, std::lround(256.0 * static_cast<double>(start) / static_cast<double>(report.bytes)));
             EXPECT_EQ(report.tag[16 + static_cast<size_t>(i)], expected) << flags[0] << ", entry " << i;
         }
     }

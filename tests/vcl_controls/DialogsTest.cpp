@@ -80,9 +80,8 @@ TEST_F(DialogTest, AllFilesEntryTakesNamesWithoutADot)
     TFileDialog::ScriptNextAnswer({"/lists/x", 2});
     ASSERT_TRUE(open->Execute());
     QStringList patterns;
-    WhenDialogOpens([&](QFileDialog& dialog) {
-        patterns = dialog.nameFilters()[1].section('(', -1).chopped(1).split(' ');
-    });
+    WhenDialogOpens(
+        [&](QFileDialog& dialog) { patterns = dialog.nameFilters()[1].section('(', -1).chopped(1).split(' '); });
     open->Execute();
     EXPECT_TRUE(QDir::match(patterns, "README"));
     EXPECT_TRUE(QDir::match(patterns, "list.m3u"));

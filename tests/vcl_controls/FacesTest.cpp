@@ -18,10 +18,8 @@ struct FaceCase {
 void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.named; }
 
 const FaceCase Faces[] = {
-    {"Times New Roman", fsBold, "Liberation Serif"},
-    {"Comic Sans MS", fsBold | fsItalic, "Comic Neue"},
-    {"MS Sans Serif", fsRegular, "Liberation Sans"},
-    {"Small Fonts", fsRegular, "Liberation Sans Narrow"},
+    {"Times New Roman", fsBold, "Liberation Serif"},     {"Comic Sans MS", fsBold | fsItalic, "Comic Neue"},
+    {"MS Sans Serif", fsRegular, "Liberation Sans"},     {"Small Fonts", fsRegular, "Liberation Sans Narrow"},
     {"Liberation Serif", fsRegular, "Liberation Serif"},
 };
 

@@ -39,9 +39,16 @@ const FocusCase FocusCases[] = {
     {"EmptyList", [](TForm* form, const std::string&) { return ListOf(form, {}); }, {}},
     {"EmptyGreyList", [](TForm* form, const std::string&) { return ListOf(form, {}, clGray); }, {}},
     {"ListFilledWhileFocused", [](TForm* form, const std::string&) { return ListOf(form, {}); },
-     [](TControl* list) { static_cast<TListBox*>(list)->items().Assign({"a", "b"}); }},
-    {"ListRefilledWhileFocused", [](TForm* form, const std::string&) { return ListOf(form, {"a", "b"}); },
-     [](TControl* list) { static_cast<TListBox*>(list)->items().Assign({"c", "d"}); }},
+     [](TControl* list) {
+         static_cast<TListBox*>(list)->items().Assign({"a", "b"});
+     }},
+    {"ListRefilledWhileFocused",
+     [](TForm* form, const std::string&) {
+         return ListOf(form, {"a", "b"});
+     },
+     [](TControl* list) {
+         static_cast<TListBox*>(list)->items().Assign({"c", "d"});
+     }},
     {"GreyListWithAFocusedItem",
      [](TForm* form, const std::string&) {
          TListBox* list = ListOf(form, {"a", "b", "c"}, clGray);

@@ -50,7 +50,8 @@ TEST(DrivesTest, FolderIsOnTheLongestDriveThatHoldsIt)
         EXPECT_EQ(DriveOf(drive, drives), drive);
         EXPECT_EQ(DriveOf(drive == "/" ? "/x" : drive + "/x/y", drives), drive);
         if (drive != "/") {
-            EXPECT_NE(DriveOf(drive + "x", drives), drive) << "a drive holds what is below it, not what shares its name";
+            EXPECT_NE(DriveOf(drive + "x", drives), drive)
+                << "a drive holds what is below it, not what shares its name";
         }
     }
     EXPECT_EQ(DriveOf("/proc/self", drives), "/");

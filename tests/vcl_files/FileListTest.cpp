@@ -49,9 +49,9 @@ TEST_F(FileListTest, NamesAreSortedWithoutRegardToCase)
                              "_under.mp3", "10.mp3", "9.mp3"})
         temp.WriteFile(name, "");
     files->setDirectory(temp.path());
-    EXPECT_EQ(Items(files->items()), (std::vector<std::string>{"10.mp3", "9.mp3", "_under.mp3", "Alpha.mp3", "alpha2.mp3",
-                                                                "beta.mp3", "delta.MP3", "Gamma.mp3", "SAME.mp3",
-                                                                "same.mp3"}));
+    EXPECT_EQ(Items(files->items()),
+              (std::vector<std::string>{"10.mp3", "9.mp3", "_under.mp3", "Alpha.mp3", "alpha2.mp3", "beta.mp3",
+                                        "delta.MP3", "Gamma.mp3", "SAME.mp3", "same.mp3"}));
 }
 
 TEST_F(FileListTest, FolderIsHeldWithoutTrailingSeparator)

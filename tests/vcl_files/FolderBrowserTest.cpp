@@ -203,8 +203,8 @@ TEST_F(FilesFixture, LargeFolderIsListedJustAfterTheFirstFrame)
     EXPECT_EQ(files->directory(), folder);
 
     form->Show();
-    EXPECT_TRUE(Eventually([&] { return files->items().count() == 6000; },
-                           std::chrono::seconds(10), "the 6000 files listed"));
+    EXPECT_TRUE(
+        Eventually([&] { return files->items().count() == 6000; }, std::chrono::seconds(10), "the 6000 files listed"));
     EXPECT_EQ(browser->entries().back(), "sub");
 }
 

@@ -48,17 +48,13 @@ TEST_F(ListBoxTest, ClicksSelectAsInAnExtendedSelectionList)
         std::vector<int> selected;
     };
     const std::vector<Click> clicks_ = {
-        {1, ssNone, {1}},
-        {3, ssShift, {1, 2, 3}},
+        {1, ssNone, {1}},       {3, ssShift, {1, 2, 3}},
         {0, ssShift, {0, 1}}, // the range runs from the anchor, not the last click
-        {1, ssNone, {1}},       // a plain click on one of several selected
-        {4, ssCtrl, {1, 4}},
-        {1, ssCtrl, {4}},
+        {1, ssNone, {1}},     // a plain click on one of several selected
+        {4, ssCtrl, {1, 4}},    {1, ssCtrl, {4}},
         {0, ssShift, {0, 1}}, // the anchor moved to the last Ctrl+click
-        {4, ssCtrl, {0, 1, 4}},
-        {5, ssCtrl | ssShift, {0, 1, 4, 5}},
-        {5, ssNone, {5}},
-        {5, ssNone, {5}},
+        {4, ssCtrl, {0, 1, 4}}, {5, ssCtrl | ssShift, {0, 1, 4, 5}},
+        {5, ssNone, {5}},       {5, ssNone, {5}},
     };
     int expectedClicks = 0;
     for (const Click& click : clicks_) {

@@ -93,12 +93,12 @@ TEST_F(StringsTest, IndexOfIgnoresLetterCase)
     for (const Case& c : {
              Case{"/mp3/track.mp3", 0},
              Case{"/MP3/TRACK.MP3", 0},
-             Case{"/musik/\xc3\xa4rger.MP3", 2},   // Ä and ä
-             Case{"STRASSE", -1},                   // folding keeps one letter a letter
-             Case{"STRA\u1e9eE", 3},               // capital sharp s
-             Case{"caf\xe9", 4},                    // not UTF-8: only the same bytes
+             Case{"/musik/\xc3\xa4rger.MP3", 2}, // Ä and ä
+             Case{"STRASSE", -1},                // folding keeps one letter a letter
+             Case{"STRA\u1e9eE", 3},             // capital sharp s
+             Case{"caf\xe9", 4},                 // not UTF-8: only the same bytes
              Case{"CAF\xe9", -1},
-             Case{"\u212aA", 5},                    // Kelvin sign folds to k
+             Case{"\u212aA", 5}, // Kelvin sign folds to k
              Case{"/mp3/track.mp", -1},
              Case{"", -1},
          })

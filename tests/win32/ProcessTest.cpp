@@ -33,8 +33,8 @@ protected:
     {
         STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
         PROCESS_INFORMATION process;
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, flags, environment, nullptr,
-                            &startup, &process))
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, flags, environment, nullptr, &startup,
+                            &process))
             return false;
         EXPECT_EQ(WaitForSingleObject(process.hProcess, INFINITE), WAIT_OBJECT_0);
         CloseHandle(process.hThread);
@@ -90,7 +90,8 @@ TEST_F(ProcessTest, TheProgramGetsItsArgumentsItsFolderANewSessionAndTheEnvironm
 // Every signal, not only TERM, starts with its default effect, by either way of starting.
 TEST_F(ProcessTest, ASignalIgnoredAndBlockedHereEndsTheProgramAsByDefault)
 {
-    for (const auto& [signal, name] : {std::pair{SIGINT, "INT"}, std::pair{SIGHUP, "HUP"}, std::pair{SIGUSR1, "USR1"}}) {
+    for (const auto& [signal, name] :
+         {std::pair{SIGINT, "INT"}, std::pair{SIGHUP, "HUP"}, std::pair{SIGUSR1, "USR1"}}) {
         const std::string survived = dir / (std::string(name) + " did not end it");
         const std::string tool = dir / name;
         WriteTool(tool, log, std::string("kill -s ") + name + " $$; : > '" + survived + "'");
@@ -237,8 +238,8 @@ TEST_F(ProcessTest, AWaitWithATimeLimitEndsOnTimeOrWhenTheProgramEnds)
     std::string commandLine = dir / "slow";
     STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
     PROCESS_INFORMATION process;
-    ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, 0, nullptr, nullptr, &startup,
-                               &process));
+    ASSERT_TRUE(
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, false, 0, nullptr, nullptr, &startup, &process));
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), WAIT_TIMEOUT);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 10'000), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 0), WAIT_OBJECT_0) << "stays signalled";
@@ -254,8 +255,9 @@ TEST_F(ProcessTest, OnlyAProgramStartedToEndWithItsParentIsAskedToEndWhenThePare
 {
     for (const std::string name : {"tied", "free"})
         WriteTool(dir / name, log,
-                  "trap \": > '" + dir / name + ".asked'; exit\" TERM; i=0; while [ $i -lt 400 ]; do sleep 0.05; "
-                  "i=$((i+1)); done");
+                  "trap \": > '" + dir / name +
+                      ".asked'; exit\" TERM; i=0; while [ $i -lt 400 ]; do sleep 0.05; "
+                      "i=$((i+1)); done");
     const pid_t parent = StartChild([&] {
         std::string tied = dir / "tied", free = dir / "free";
         STARTUPINFOA startup{sizeof(STARTUPINFOA), STARTF_USESHOWWINDOW, SW_SHOWNORMAL};
@@ -309,13 +311,13 @@ TEST_F(ProcessTest, ProgramsThatAreNotWaitedForLeaveNoZombies)
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); },
-                           std::chrono::seconds(10), "the slow program to end"));
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(dir / "ended"); }, std::chrono::seconds(10),
+                           "the slow program to end"));
     const std::string slow = "/proc/" + ReadRuns(log).at(0).pid;
-    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(slow); },
-                           std::chrono::seconds(10), "the last one to be reaped too"));
-    EXPECT_TRUE(Eventually([] { return Zombies() == 0; },
-                           std::chrono::seconds(10), "no zombies")) << Zombies() << " zombies";
+    EXPECT_TRUE(Eventually([&] { return !std::filesystem::exists(slow); }, std::chrono::seconds(10),
+                           "the last one to be reaped too"));
+    EXPECT_TRUE(Eventually([] { return Zombies() == 0; }, std::chrono::seconds(10), "no zombies"))
+        << Zombies() << " zombies";
 }
 
 } // namespace

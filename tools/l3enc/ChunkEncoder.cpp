@@ -69,7 +69,8 @@ void ChunkEncoder::EncodeBlock(int64_t frames)
 {
     const int64_t count = ReadBlock(frames);
     if (count == 0)
-        throw EncodeError(ExitCode::InputUnreadable, "input file cannot be read: " + source_.path() + " (it ended early)");
+        throw EncodeError(ExitCode::InputUnreadable,
+                          "input file cannot be read: " + source_.path() + " (it ended early)");
     mp3_.clear();
     lame_.Encode(samples_.data(), static_cast<int>(count), mp3_);
     splitter_.Add(mp3_.data(), mp3_.size());

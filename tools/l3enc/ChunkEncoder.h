@@ -22,12 +22,12 @@
 #include <vector>
 
 struct Chunk {
-    int64_t readFrom;  // the first input frame the encoder reads
-    int64_t readTo;    // one past the last it reads before the range's frames are taken
-    int dropFrames;    // MP3 frames of the pre-roll
+    int64_t readFrom;   // the first input frame the encoder reads
+    int64_t readTo;     // one past the last it reads before the range's frames are taken
+    int dropFrames;     // MP3 frames of the pre-roll
     int64_t keepFrames; // MP3 frames of the range; -1: all to the stream's end
     int overlapFrames;  // frames made past the range, which the next chunk's first ones can be
-    bool first;        // its stream carries the info tag
+    bool first;         // its stream carries the info tag
 };
 
 // A chunk's LAME instance, which goes on past the chunk through the rest of the input.
@@ -59,7 +59,7 @@ private:
     FrameSplitter splitter_;
     std::vector<float> samples_;
     std::vector<unsigned char> mp3_;
-    int64_t at_;     // the next input frame to read
+    int64_t at_; // the next input frame to read
     int64_t readTo_;
     int toDrop_;
     bool first_;
@@ -68,8 +68,8 @@ private:
 };
 
 struct EncodedChunk {
-    std::vector<Mp3Frame> frames; // the range's
-    std::vector<unsigned char> infoTag; // the first chunk's
+    std::vector<Mp3Frame> frames;          // the range's
+    std::vector<unsigned char> infoTag;    // the first chunk's
     std::unique_ptr<ChunkEncoder> encoder; // for the frames after these
 };
 

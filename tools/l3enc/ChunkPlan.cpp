@@ -48,8 +48,9 @@ ChunkPlan PlanChunks(int64_t frames, int frameSize, int sampleRate, int threads)
         const bool last = chunk == count - 1;
         const int64_t range = last ? frames - start : read - (chunk == 0 ? 0 : preRoll) - lookAhead;
         const int64_t drop = std::min<int64_t>(PreRollFrames, start / frameSize);
-        plan.chunks.push_back({start - drop * frameSize, last ? frames : start + range + lookAhead, static_cast<int>(drop),
-                               last ? -1 : range / frameSize, last ? 0 : OverlapFrames, chunk == 0});
+        plan.chunks.push_back({start - drop * frameSize, last ? frames : start + range + lookAhead,
+                               static_cast<int>(drop), last ? -1 : range / frameSize, last ? 0 : OverlapFrames,
+                               chunk == 0});
         start += range;
     }
     return plan;

@@ -15,7 +15,8 @@ namespace {
 // that carries the one asked for.
 constexpr std::array Rates = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 192, 224, 256, 320};
 
-template <typename Number> bool ParseNumber(const std::string& text, Number& value)
+template <typename Number>
+bool ParseNumber(const std::string& text, Number& value)
 {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -135,10 +136,12 @@ EncoderSettings ParseFlags(const std::vector<std::string>& flags, std::vector<st
                 static_cast<int>(reader.Whole(8, 320, "an average bit rate in kbit/s from 8 to 320, such as 160"));
         } else if (flag == "-m") {
             const char mode = reader.Letter("sjm", "s (stereo), j (joint stereo) or m (mono)");
-            settings.channelMode = mode == 's' ? ChannelMode::Stereo : mode == 'j' ? ChannelMode::JointStereo
-                                                                                   : ChannelMode::Mono;
+            settings.channelMode = mode == 's'   ? ChannelMode::Stereo
+                                   : mode == 'j' ? ChannelMode::JointStereo
+                                                 : ChannelMode::Mono;
         } else if (flag == "-mt") {
-            settings.threads = static_cast<int>(std::min(reader.Whole(1, 1LL << 40, "a number of threads, such as 4"), 1000LL));
+            settings.threads =
+                static_cast<int>(std::min(reader.Whole(1, 1LL << 40, "a number of threads, such as 4"), 1000LL));
         } else if (flag == "--no-tag") {
             settings.tags = false;
         } else {

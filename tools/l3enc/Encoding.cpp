@@ -21,8 +21,8 @@ std::unique_ptr<Encoding> OpenEncoding(const std::string& input, const std::stri
     // A chunk can only start where its reader lands on the very frame; the resampled stream is
     // read where it is asked.
     ChunkPlan plan = !resampled && (lame.resamples() || !source.seeksExactly())
-        ? ChunkPlan{{}, 1}
-        : PlanChunks(frames, lame.frameSize(), rate, settings.threads);
+                         ? ChunkPlan{{}, 1}
+                         : PlanChunks(frames, lame.frameSize(), rate, settings.threads);
     const std::vector<unsigned char> id3Tag = settings.tags ? CopiedTag(source) : std::vector<unsigned char>{};
     // One LAME run goes on with the input opened and the LAME set up here: opening and setting up
     // both again (LAME builds its tables each time) would be a large part of a short file's run.

@@ -45,6 +45,8 @@ void FrameSplitter::Split(const unsigned char* frame, const FrameHeader& header)
     mainSpace_.insert(mainSpace_.end(), frame + header.headSize, frame + header.size);
     if (from + size > mainSpace_.size())
         Broken("LAME wrote main data past its frame");
-    frames_.push_back({header, {frame, frame + header.headSize},
-                       {mainSpace_.begin() + static_cast<long>(from), mainSpace_.begin() + static_cast<long>(from + size)}});
+    frames_.push_back(
+        {header,
+         {frame, frame + header.headSize},
+         {mainSpace_.begin() + static_cast<long>(from), mainSpace_.begin() + static_cast<long>(from + size)}});
 }

@@ -76,8 +76,8 @@ void CompleteInfoTag(std::vector<unsigned char>& tag, const StreamFigures& figur
         info[SeekTable + i] =
             static_cast<unsigned char>(std::min<int64_t>(255, (offset * 512 + figures.bytes) / (2 * figures.bytes)));
     }
-    PutBigEndian(info + DelayField, (static_cast<uint64_t>(figures.delay) << 12) | static_cast<uint64_t>(figures.padding),
-                 3);
+    PutBigEndian(info + DelayField,
+                 (static_cast<uint64_t>(figures.delay) << 12) | static_cast<uint64_t>(figures.padding), 3);
     PutBigEndian(info + MusicLengthField, static_cast<uint64_t>(figures.bytes), 4);
     PutBigEndian(info + MusicCrcField, figures.musicCrc, 2);
     PutBigEndian(info + TagCrcField, Crc16(tag.data(), mark + TagCrcField, 0), 2);

@@ -9,12 +9,12 @@
 #include <vector>
 
 struct StreamFigures {
-    int64_t frames;                // audio frames, the tag's own not counted
-    int64_t bytes;                 // the whole stream, the tag's frame included
-    std::vector<int64_t> offsets;  // where each audio frame starts
-    int delay;                     // samples
-    int padding;                   // samples
-    uint16_t musicCrc;             // of the audio frames' bytes
+    int64_t frames;               // audio frames, the tag's own not counted
+    int64_t bytes;                // the whole stream, the tag's frame included
+    std::vector<int64_t> offsets; // where each audio frame starts
+    int delay;                    // samples
+    int padding;                  // samples
+    uint16_t musicCrc;            // of the audio frames' bytes
 };
 
 // Puts the whole stream's figures into a tag frame LAME made for part of it.

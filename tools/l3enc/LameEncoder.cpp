@@ -18,9 +18,7 @@ void Check(int bytes)
 void SetRate(lame_global_flags* flags, const EncoderSettings& settings)
 {
     switch (settings.rateMode) {
-    case RateMode::Constant:
-        lame_set_brate(flags, settings.kilobitsPerSecond);
-        break;
+    case RateMode::Constant: lame_set_brate(flags, settings.kilobitsPerSecond); break;
     case RateMode::Variable:
         lame_set_VBR(flags, vbr_default);
         lame_set_VBR_quality(flags, static_cast<float>(settings.vbrQuality));
@@ -40,10 +38,8 @@ std::string RateText(const EncoderSettings& settings)
         std::snprintf(quality, sizeof quality, "%g", settings.vbrQuality);
         return std::string("VBR quality ") + quality;
     }
-    case RateMode::Average:
-        return "an average of " + std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s";
-    case RateMode::Constant:
-        break;
+    case RateMode::Average: return "an average of " + std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s";
+    case RateMode::Constant: break;
     }
     return std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s";
 }
@@ -73,9 +69,8 @@ LameEncoder::LameEncoder(const SoundSource& source, const EncoderSettings& setti
     lame_set_write_id3tag_automatic(flags, 0);
     lame_set_bWriteVbrTag(flags, infoTag ? 1 : 0);
     if (lame_init_params(flags) < 0)
-        throw EncodeError(ExitCode::SettingsRefused,
-                          "cannot encode " + std::to_string(sampleRate) + " Hz at " + RateText(settings) + ": " +
-                              source.path());
+        throw EncodeError(ExitCode::SettingsRefused, "cannot encode " + std::to_string(sampleRate) + " Hz at " +
+                                                         RateText(settings) + ": " + source.path());
 }
 
 std::string LameEncoder::Warning(const EncoderSettings& settings) const
@@ -84,7 +79,8 @@ std::string LameEncoder::Warning(const EncoderSettings& settings) const
     if (settings.rateMode != RateMode::Constant || rate == settings.kilobitsPerSecond)
         return {};
     return "at " + std::to_string(lame_get_out_samplerate(lame_.get())) + " Hz MP3 has no bit rate of " +
-        std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s; using " + std::to_string(rate * 1000) + " bit/s";
+           std::to_string(settings.kilobitsPerSecond * 1000) + " bit/s; using " + std::to_string(rate * 1000) +
+           " bit/s";
 }
 
 void LameEncoder::Encode(const float* samples, int count, std::vector<unsigned char>& mp3)
@@ -96,9 +92,8 @@ void LameEncoder::Encode(const float* samples, int count, std::vector<unsigned c
     unsigned char* out = mp3.data() + start;
     const int room = static_cast<int>(mp3.size() - start);
     // The interleaved call assumes two channels.
-    const int bytes = channels_ == 2
-        ? lame_encode_buffer_interleaved_ieee_float(lame_.get(), samples, count, out, room)
-        : lame_encode_buffer_ieee_float(lame_.get(), samples, samples, count, out, room);
+    const int bytes = channels_ == 2 ? lame_encode_buffer_interleaved_ieee_float(lame_.get(), samples, count, out, room)
+                                     : lame_encode_buffer_ieee_float(lame_.get(), samples, samples, count, out, room);
     Check(bytes);
     mp3.resize(start + static_cast<size_t>(bytes));
 }

@@ -21,8 +21,8 @@ void WriteBits(unsigned char* frame, size_t bit, int count, unsigned value)
 {
     for (int i = count - 1; i >= 0; --i, ++bit) {
         const auto mask = static_cast<unsigned char>(1u << (7 - bit % 8));
-        frame[4 + bit / 8] = static_cast<unsigned char>((value >> i) & 1u ? frame[4 + bit / 8] | mask
-                                                                          : frame[4 + bit / 8] & ~mask);
+        frame[4 + bit / 8] =
+            static_cast<unsigned char>((value >> i) & 1u ? frame[4 + bit / 8] | mask : frame[4 + bit / 8] & ~mask);
     }
 }
 
@@ -69,7 +69,8 @@ size_t MainDataSize(const unsigned char* frame, const FrameHeader& header)
     const int privateBits = header.mpeg1 ? (header.channels == 1 ? 5 : 3) : (header.channels == 1 ? 1 : 2);
     const int granules = header.mpeg1 ? 2 : 1;
     const int blockBits = header.mpeg1 ? 59 : 63;
-    size_t bit = static_cast<size_t>(MainDataBeginBits(header) + privateBits + (header.mpeg1 ? 4 * header.channels : 0));
+    size_t bit =
+        static_cast<size_t>(MainDataBeginBits(header) + privateBits + (header.mpeg1 ? 4 * header.channels : 0));
     size_t bits = 0;
     for (int block = 0; block < granules * header.channels; ++block, bit += blockBits)
         bits += ReadBits(frame, bit, 12);

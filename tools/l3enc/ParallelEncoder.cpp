@@ -16,9 +16,9 @@ constexpr std::chrono::milliseconds StepWait(50);
 ParallelEncoder::ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
                                  ChunkPlan plan, int64_t inputFrames, int frameSize, int delay,
                                  const std::vector<unsigned char>& id3Tag, std::shared_ptr<ResampledStream> resampled)
-    : input_(input), resampled_(std::move(resampled)), settings_(settings), plan_(std::move(plan)), inputFrames_(inputFrames), frameSize_(frameSize),
-      delay_(delay),
-      output_(output, id3Tag), overlaps_(plan_.chunks.size())
+    : input_(input), resampled_(std::move(resampled)), settings_(settings), plan_(std::move(plan)),
+      inputFrames_(inputFrames), frameSize_(frameSize), delay_(delay), output_(output, id3Tag),
+      overlaps_(plan_.chunks.size())
 {
     for (const Chunk& chunk : plan_.chunks)
         work_ += chunk.readTo - chunk.readFrom;
@@ -53,13 +53,16 @@ void ParallelEncoder::Work()
         size_t index = 0;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stop_ || nextToStart_ == plan_.chunks.size() || nextToStart_ < nextToJoin_ + ahead; });
+            changed_.wait(lock, [&] {
+                return stop_ || nextToStart_ == plan_.chunks.size() || nextToStart_ < nextToJoin_ + ahead;
+            });
             if (stop_ || nextToStart_ == plan_.chunks.size())
                 return;
             index = nextToStart_++;
         }
         try {
-            std::optional<EncodedChunk> chunk = EncodeChunk(input_, settings_, plan_.chunks[index], resampled_, stop_, read_);
+            std::optional<EncodedChunk> chunk =
+                EncodeChunk(input_, settings_, plan_.chunks[index], resampled_, stop_, read_);
             if (!chunk)
                 return;
             std::unique_ptr<ChunkEncoder> encoder = std::move(chunk->encoder);

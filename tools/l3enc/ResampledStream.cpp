@@ -107,7 +107,8 @@ void ResampledStream::Resample(int channel)
                 return;
         }
         std::fill(out.begin(), out.end(), 0.0F);
-        for (int64_t left = frames_ - written_[static_cast<size_t>(channel)]; left > 0; left -= static_cast<int64_t>(room))
+        for (int64_t left = frames_ - written_[static_cast<size_t>(channel)]; left > 0;
+             left -= static_cast<int64_t>(room))
             if (!Append(channel, out.data(), std::min(left, static_cast<int64_t>(room))))
                 return;
         const std::lock_guard lock(mutex_);

@@ -12,7 +12,8 @@ int64_t ReservoirJoiner::Reservoir() const { return slotsEnd_ - std::max(dataEnd
 
 bool ReservoirJoiner::Fits(const Mp3Frame& frame) const
 {
-    return MainDataBegin(frame.head.data(), frame.header) <= std::min<int64_t>(Reservoir(), frame.header.maxMainDataBegin());
+    return MainDataBegin(frame.head.data(), frame.header) <=
+           std::min<int64_t>(Reservoir(), frame.header.maxMainDataBegin());
 }
 
 void ReservoirJoiner::Add(const Mp3Frame& frame)

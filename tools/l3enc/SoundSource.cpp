@@ -15,12 +15,10 @@ bool IsTaken(int format)
     case SF_FORMAT_WAVEX:
     case SF_FORMAT_RF64:
     case SF_FORMAT_AIFF:
-    case SF_FORMAT_FLAC:
-        return true;
+    case SF_FORMAT_FLAC: return true;
     case SF_FORMAT_OGG:
         return (format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS || (format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -33,11 +31,13 @@ SoundSource::SoundSource(const std::string& path) : path_(path)
     device_ = status.st_dev;
     inode_ = status.st_ino;
     if (!file_)
-        throw EncodeError(ExitCode::NotSound,
-                          "input is not a sound file the encoder can read: " + path + " (" + sf_strerror(nullptr) + ")");
+        throw EncodeError(ExitCode::NotSound, "input is not a sound file the encoder can read: " + path + " (" +
+                                                  sf_strerror(nullptr) + ")");
     if (!IsTaken(info_.format))
-        throw EncodeError(ExitCode::OtherKind, "input is a sound file of a kind the encoder does not read "
-                                                "(it reads WAVE, AIFF, FLAC, Ogg Vorbis and Opus): " + path);
+        throw EncodeError(ExitCode::OtherKind,
+                          "input is a sound file of a kind the encoder does not read "
+                          "(it reads WAVE, AIFF, FLAC, Ogg Vorbis and Opus): " +
+                              path);
     if (info_.channels > 2)
         throw EncodeError(ExitCode::TooManyChannels, "input has " + std::to_string(info_.channels) +
                                                          " channels, only mono and stereo can be encoded: " + path);

@@ -100,8 +100,8 @@ Tags TagsOf(TagLib::IOStream& stream, int format)
 // The fields carried over, as ID3 names them: "n/total" where the total is a field of its own.
 TagLib::PropertyMap CarriedFields(const TagLib::PropertyMap& fields)
 {
-    static const char* const Carried[] = {"TITLE", "ARTIST", "ALBUM", "ALBUMARTIST", "TRACKNUMBER",
-                                          "DISCNUMBER", "DATE", "GENRE", "COMMENT"};
+    static const char* const Carried[] = {"TITLE",      "ARTIST", "ALBUM", "ALBUMARTIST", "TRACKNUMBER",
+                                          "DISCNUMBER", "DATE",   "GENRE", "COMMENT"};
     TagLib::PropertyMap carried;
     for (const char* key : Carried)
         if (fields.contains(key) && !fields[key].isEmpty())

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-TerminalRun RunOnTerminal(Encoding& encoder, const std::string& name, const std::function<bool(double progress)>& handOver)
+TerminalRun RunOnTerminal(Encoding& encoder, const std::string& name,
+                          const std::function<bool(double progress)>& handOver)
 {
     const std::string shownName = NameInBatch(name);
     int shown = -1;

@@ -66,8 +66,8 @@ void ChooseDisplayPlatform()
 TRunInWindow* WindowModule()
 {
     std::string failure;
-    const void* entry = LoadProgramModule({SONVALE_WINDOW_MODULE_INSTALLED, SONVALE_WINDOW_MODULE_BUILT},
-                                          RunInWindowSymbol, failure);
+    const void* entry =
+        LoadProgramModule({SONVALE_WINDOW_MODULE_INSTALLED, SONVALE_WINDOW_MODULE_BUILT}, RunInWindowSymbol, failure);
     if (!entry) {
         Say("warning: no progress window, progress shown here (" + failure + ")");
         return nullptr;
@@ -106,8 +106,7 @@ bool RunShowingProgress(Encoding& encoding, const std::string& name, int& argc, 
     return RunOnTerminal(encoding, name) == TerminalRun::Finished;
 }
 
-int Encode(const std::string& input, const std::string& output, const EncoderSettings& settings, int& argc,
-           char** argv)
+int Encode(const std::string& input, const std::string& output, const EncoderSettings& settings, int& argc, char** argv)
 {
     InstallCancelSignals();
     try {

@@ -69,8 +69,7 @@ std::unique_ptr<Playbin> AudioPlayer::MakePlaybin()
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     };
     auto playbin = std::make_unique<Playbin>(toLoop, nullptr, [this](GstMessage* message) { Played(message); });
-    g_object_set(playbin->element(), "flags", PlaybinAudioOnly, "audio-sink", AudioSink(), "volume", volume_,
-                 nullptr);
+    g_object_set(playbin->element(), "flags", PlaybinAudioOnly, "audio-sink", AudioSink(), "volume", volume_, nullptr);
     return playbin;
 }
 

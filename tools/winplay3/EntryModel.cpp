@@ -17,7 +17,7 @@ QString EntryModel::Text(int row) const
     if (!list_.tagsRead(row) && OnTagsWanted)
         OnTagsWanted(row);
     QString text = (row == list_.current() ? QStringLiteral("\u25B6 ") : QStringLiteral("   ")) +
-        QString::fromUtf8(list_.title(row));
+                   QString::fromUtf8(list_.title(row));
     if (list_.duration(row) >= 0)
         text += QStringLiteral("  ") + Minutes(list_.duration(row));
     if (list_.unplayable(row))

@@ -26,7 +26,8 @@ void Mpris::Connect()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "winplay3.exe: no session bus (%s): media keys and the sound menu do not reach the player\n",
+        std::fprintf(stderr,
+                     "winplay3.exe: no session bus (%s): media keys and the sound menu do not reach the player\n",
                      qPrintable(bus.lastError().message()));
         return;
     }

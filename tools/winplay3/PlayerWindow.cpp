@@ -80,7 +80,8 @@ void PlayerWindow::Build()
               [this] { PlaySelected(); });
     AddAction(louderAction_, QStringLiteral("Volume up"), {Qt::Key_Plus, Qt::Key_Equal},
               [this] { setVolume(volume() + VolumeStep); });
-    AddAction(quieterAction_, QStringLiteral("Volume down"), {Qt::Key_Minus}, [this] { setVolume(volume() - VolumeStep); });
+    AddAction(quieterAction_, QStringLiteral("Volume down"), {Qt::Key_Minus},
+              [this] { setVolume(volume() - VolumeStep); });
     AddAction(closeAction_, QStringLiteral("Close"), {Qt::Key_Escape, Qt::CTRL | Qt::Key_Q}, [this] { close(); });
     for (QAction* action : {&playPauseAction_, &stopAction_, &previousAction_, &nextAction_, &backAction_,
                             &forwardAction_, &playSelectedAction_, &louderAction_, &quieterAction_, &closeAction_})

@@ -118,7 +118,8 @@ void TagReader::Run()
     for (Job job; Next(job);) {
         const Tags tags = Discover(discoverer, job.path);
         QMetaObject::invokeMethod(
-            this, [this, index = job.index, tags] {
+            this,
+            [this, index = job.index, tags] {
                 if (OnRead)
                     OnRead(index, tags);
             },
