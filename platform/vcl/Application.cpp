@@ -19,7 +19,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <latch>
-#include <malloc.h>
 #include <optional>
 
 TApplication* Application = nullptr;
@@ -39,10 +38,6 @@ struct TApplication::Loop {
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr), loop_(std::make_unique<Loop>())
 {
-    // By default each new thread takes a heap of its own, which stays resident after the short
-    // work of the start's threads is done (half a megabyte in all); they share the main thread's.
-    // The media devices allow a second heap for their streaming threads.
-    mallopt(M_ARENA_MAX, 1);
     // Fontconfig's start, reading its configuration and caches, takes about as long as the Qt
     // application's own start and is needed only at the first text: begun on a thread of its
     // own, the two overlap.
