@@ -48,7 +48,7 @@ for name in "01 Morning" "02 Harbour Lights" "03 Night Drive"; do
     frequency=$((frequency + 110))
 done
 rm "$work/tone.wav"
-tone "$samples/Birdsong.wav" 660 1200
+tone "$samples/Birdsong.wav" 660 2400
 tone "$samples/Chime.wav" 880 3
 # Format 0, 96 ticks a beat: a piano playing C, E, G and C, two seconds each.
 printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\53\0\300\0' >"$samples/Fanfare.mid"
