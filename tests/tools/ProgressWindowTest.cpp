@@ -6,8 +6,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
-#include "tools/l3enc/Mp3Encoder.h"
 #include "tools/l3enc/CancelSignals.h"
+#include "tools/l3enc/Encoding.h"
 #include "tools/l3enc/ProgressWindow.h"
 
 #include <QLabel>
@@ -26,6 +26,13 @@ namespace {
 class ProgressWindowTest : public testing::Test {
 protected:
     void Encode(double seconds) { WriteTone(folder / "in.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, seconds}); }
+    // The input as one LAME run encodes it.
+    std::unique_ptr<Encoding> OneRun()
+    {
+        EncoderSettings settings;
+        settings.threads = 1;
+        return OpenEncoding(folder / "in.wav", folder / "out.mp3", settings, warnings);
+    }
 
     TempDir folder;
     std::vector<std::string> warnings;
@@ -35,8 +42,8 @@ TEST_F(ProgressWindowTest, ShowsTheFileAndFinishes)
 {
     Encode(2);
     {
-        Mp3Encoder encoder(folder / "in.wav", folder / "out.mp3", {}, warnings);
-        ProgressWindow window(encoder, QStringLiteral("in.wav"), CancelRequested);
+        const std::unique_ptr<Encoding> encoder = OneRun();
+        ProgressWindow window(*encoder, QStringLiteral("in.wav"), CancelRequested);
         EXPECT_EQ(window.findChild<QLabel*>()->text(), QStringLiteral("in.wav"));
 
         EXPECT_TRUE(window.Run());
@@ -50,8 +57,8 @@ TEST_F(ProgressWindowTest, CancelStopsWhileEncodingAndLeavesNoOutput)
 {
     Encode(120);
     {
-        Mp3Encoder encoder(folder / "in.wav", folder / "out.mp3", {}, warnings);
-        ProgressWindow window(encoder, QStringLiteral("in.wav"), CancelRequested);
+        const std::unique_ptr<Encoding> encoder = OneRun();
+        ProgressWindow window(*encoder, QStringLiteral("in.wav"), CancelRequested);
         auto* bar = window.findChild<QProgressBar*>();
         int shownWhenCancelled = -1;
         QTimer::singleShot(300, &window, [&] {
@@ -106,8 +113,8 @@ TEST_P(BatchPositionTest, TheTitleAndTextNameTheFileAndItsPlaceInTheBatch)
 {
     Encode(0.2);
     const BatchVariables variables(GetParam());
-    Mp3Encoder encoder(folder / "in.wav", folder / "out.mp3", {}, warnings);
-    ProgressWindow window(encoder, QStringLiteral("in.wav"), CancelRequested);
+    const std::unique_ptr<Encoding> encoder = OneRun();
+    ProgressWindow window(*encoder, QStringLiteral("in.wav"), CancelRequested);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("l3enc - ") + QString::fromUtf8(GetParam().shown));
     EXPECT_EQ(window.findChild<QLabel*>()->text(), QString::fromUtf8(GetParam().shown));
 }

@@ -8,15 +8,6 @@ constexpr int BlockFrames = 8192;
 
 } // namespace
 
-Mp3Encoder::Mp3Encoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
-                       std::vector<std::string>& warnings, const std::vector<unsigned char>& id3Tag)
-    : source_(input), lame_(source_, settings, true), output_(CheckedOutput(output, source_), id3Tag),
-      samples_(BlockFrames * 2)
-{
-    if (const std::string warning = lame_.Warning(settings); !warning.empty())
-        warnings.push_back(warning);
-}
-
 Mp3Encoder::Mp3Encoder(SoundSource&& source, LameEncoder&& lame, const std::string& output,
                        const EncoderSettings& settings, std::vector<std::string>& warnings,
                        const std::vector<unsigned char>& id3Tag)

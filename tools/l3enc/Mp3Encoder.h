@@ -8,11 +8,9 @@
 
 class Mp3Encoder : public Encoding {
 public:
-    // Opens both files and sets LAME up; raises EncodeError. warnings receives what LAME changes
-    // of the settings. The output starts with id3Tag.
-    Mp3Encoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
-               std::vector<std::string>& warnings, const std::vector<unsigned char>& id3Tag = {});
-    // The same with the input already open and LAME already set up for it, with the info tag.
+    // With the input open and LAME set up for it, with the info tag: opens the output; raises
+    // EncodeError. warnings receives what LAME changes of the settings. The output starts with
+    // id3Tag.
     Mp3Encoder(SoundSource&& source, LameEncoder&& lame, const std::string& output, const EncoderSettings& settings,
                std::vector<std::string>& warnings, const std::vector<unsigned char>& id3Tag);
 

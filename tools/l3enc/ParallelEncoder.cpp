@@ -96,6 +96,9 @@ void ParallelEncoder::MakeOverlap(size_t index, std::unique_ptr<ChunkEncoder> en
             break;
         {
             const std::lock_guard lock(mutex_);
+            // The join may have found its seam while this frame was made.
+            if (!overlap.wanted)
+                break;
             overlap.frames.push_back(std::move(*frame));
         }
         changed_.notify_all();

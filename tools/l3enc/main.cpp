@@ -51,7 +51,8 @@ bool WindowMayOpen()
     return (Named("DISPLAY") || Named("WAYLAND_DISPLAY")) && !(platform && std::strcmp(platform, "offscreen") == 0);
 }
 
-// The named display's platform, falling back to offscreen rather than ending the run.
+// The named display's platform, falling back to offscreen rather than ending the run. Chosen
+// before the encoding's threads start: the environment is not to be changed beside them.
 void ChooseDisplayPlatform()
 {
     if (Named("QT_QPA_PLATFORM"))
@@ -96,7 +97,6 @@ bool RunShowingProgress(Encoding& encoding, const std::string& name, int& argc, 
         const TerminalRun start = RunOnTerminal(encoding, name, WorthAWindow());
         if (start != TerminalRun::HandedOver)
             return start == TerminalRun::Finished;
-        ChooseDisplayPlatform();
         if (TRunInWindow* const runInWindow = WindowModule()) {
             const WindowRun run = runInWindow(encoding, name, argc, argv, CancelRequested);
             if (run != WindowRun::NoWindow)
@@ -109,6 +109,8 @@ bool RunShowingProgress(Encoding& encoding, const std::string& name, int& argc, 
 int Encode(const std::string& input, const std::string& output, const EncoderSettings& settings, int& argc, char** argv)
 {
     InstallCancelSignals();
+    if (WindowMayOpen())
+        ChooseDisplayPlatform();
     try {
         std::vector<std::string> lameWarnings;
         const std::unique_ptr<Encoding> encoding = OpenEncoding(input, output, settings, lameWarnings);
