@@ -30,7 +30,7 @@ struct ChildStart {
 // start.execError. It has no thread storage of its own either, so its calls set the starting
 // thread's errno (sigaction refuses SIGKILL, say); that thread sleeps until the exec and looks at
 // errno only when no child was made, so nothing the child leaves there is taken for our error.
-// The address checker keeps its books of every stack in our memory as well, and the child's stack
+// AddressSanitizer keeps its records of every stack in our memory as well, and the child's stack
 // is none it knows: checked, the child would mark its frames there and never clear them, and
 // report the stack it cannot place. So the child is built without that checker.
 __attribute__((no_sanitize("address"))) int RunChild(void* data)
@@ -92,6 +92,7 @@ int SpawnEndingWithParent(pid_t& pid, const char* program, char* const* argv, ch
     sigset_t all, held;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &held);
+    // SIGCHLD: the child's end is told and waited for as that of any child.
     pid = ::clone(RunChild, stack.Top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
     const int cloneError = pid < 0 ? errno : 0;
     ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
