@@ -13,12 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -278,6 +281,62 @@ TEST_F(ProcessTest, OnlyAProgramStartedToEndWithItsParentIsAskedToEndWhenThePare
     EXPECT_TRUE(std::filesystem::exists("/proc/" + free)) << "the free program runs on";
     EXPECT_FALSE(std::filesystem::exists(dir / "free.asked"));
     ::kill(std::stoi(free), SIGKILL);
+}
+
+pid_t handlerOwner;
+int foreignRuns; // a pipe's end
+
+// Marks a run of this handler in any process but its owner's.
+void MarkForeignRun(int)
+{
+    if (getpid() == handlerOwner)
+        return;
+    [[maybe_unused]] const ssize_t ignored = ::write(foreignRuns, "!", 1);
+}
+
+// A program tied to its parent runs on the parent's memory until its exec, where a handler of ours
+// would run on our data: a signal that reaches it first must find the handler gone. Here a thread
+// keeps signalling the process group the program starts in, until its new session, while it is
+// started 200 times; and our handler and mask are ours still after.
+TEST_F(ProcessTest, OurSignalHandlerNeverRunsInAProgramTiedToUs)
+{
+    EXPECT_TRUE(PassesInChild([] {
+        int marks[2];
+        if (::setpgid(0, 0) != 0 || ::pipe2(marks, O_NONBLOCK | O_CLOEXEC) != 0)
+            return false;
+        handlerOwner = getpid();
+        foreignRuns = marks[1];
+        struct sigaction ours = {}, seen = {};
+        ours.sa_handler = MarkForeignRun;
+        ours.sa_flags = SA_RESTART;
+        sigaction(SIGUSR1, &ours, nullptr);
+        sigset_t maskBefore, maskAfter;
+        pthread_sigmask(SIG_SETMASK, nullptr, &maskBefore);
+
+        std::atomic<bool> starting = true;
+        std::thread signaller([&] {
+            while (starting)
+                ::kill(0, SIGUSR1);
+        });
+        bool started = true;
+        for (int i = 0; i < 200 && started; ++i)
+            started = Run("/bin/true", CREATE_NEW_CONSOLE | CREATE_ENDS_WITH_PARENT);
+        starting = false;
+        signaller.join();
+
+        sigaction(SIGUSR1, nullptr, &seen);
+        pthread_sigmask(SIG_SETMASK, nullptr, &maskAfter);
+        char mark;
+        const bool ranElsewhere = ::read(marks[0], &mark, 1) == 1;
+        const bool stillOurs = seen.sa_handler == MarkForeignRun;
+        bool maskKept = true;
+        for (int signal = 1; signal < NSIG; ++signal)
+            maskKept = maskKept && sigismember(&maskBefore, signal) == sigismember(&maskAfter, signal);
+        if (!started || ranElsewhere || !stillOurs || !maskKept)
+            std::fprintf(stderr, "all started: %d, ran in a program: %d, handler still ours: %d, mask kept: %d\n",
+                         started, ranElsewhere, stillOurs, maskKept);
+        return started && !ranElsewhere && stillOurs && maskKept;
+    }));
 }
 
 // The zombies among this process's children.
