@@ -71,13 +71,14 @@ struct CutCase {
     size_t chunk;          // of the plan for one minute on four threads
     int64_t claimedFrames; // past the chunk's first frame read
     bool cut;
+    double pace = 1; // the chunk's encoder's speed against the thread taking the cut
 };
 
 void PrintTo(const CutCase& cut, std::ostream* out) { *out << cut.name; }
 
 class ChunkCut : public testing::TestWithParam<CutCase> {};
 
-TEST_P(ChunkCut, SharesTheUnreadEndSoThatBothPiecesReadAsMuch)
+TEST_P(ChunkCut, SharesTheUnreadEndSoThatBothPiecesEndTogether)
 {
     constexpr int FrameSize = 1152;
     constexpr int64_t Frames = 60L * 44100;
@@ -87,7 +88,7 @@ TEST_P(ChunkCut, SharesTheUnreadEndSoThatBothPiecesReadAsMuch)
     const bool last = param.chunk + 1 == plan.chunks.size();
     const int64_t claimed = planned.readFrom + param.claimedFrames * FrameSize + (param.claimedFrames > 0 ? 100 : 0);
     Chunk kept = planned;
-    const std::optional<Chunk> end = CutChunk(kept, claimed, FrameSize);
+    const std::optional<Chunk> end = CutChunk(kept, claimed, FrameSize, param.pace);
     ASSERT_EQ(end.has_value(), param.cut);
     if (!end) {
         EXPECT_EQ(kept.readTo, planned.readTo);
@@ -109,15 +110,18 @@ TEST_P(ChunkCut, SharesTheUnreadEndSoThatBothPiecesReadAsMuch)
     EXPECT_EQ(kept.overlapFrames, 8);
     EXPECT_EQ(kept.first, planned.first);
     EXPECT_FALSE(end->first);
-    const int64_t keptReads = kept.readTo - std::max(claimed, planned.readFrom);
-    EXPECT_LE(std::abs(keptReads - (end->readTo - end->readFrom)), 2 * FrameSize);
+    // Each takes as long, at its speed, within two frames.
+    const double keptTakes = static_cast<double>(kept.readTo - std::max(claimed, planned.readFrom)) / param.pace;
+    EXPECT_NEAR(keptTakes, static_cast<double>(end->readTo - end->readFrom), 2 * FrameSize / param.pace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, ChunkCut,
     testing::Values(CutCase{"FirstChunkUnread", 0, 0, true}, CutCase{"MiddleChunkMostlyRead", 1, 400, true},
                     CutCase{"LastChunkMidFrame", 3, 500, true}, CutCase{"TooLittleLeftToPay", 2, 558, false},
-                    CutCase{"ReadToItsEnd", 1, 700, false}),
+                    CutCase{"ReadToItsEnd", 1, 700, false},
+                    CutCase{"AtHalfTheSpeed", 1, 300, true, 0.5}, CutCase{"LastAtAQuarter", 3, 200, true, 0.25},
+                    CutCase{"TwiceAsFast", 2, 100, true, 2}, CutCase{"TooFastToPay", 2, 490, false, 4}),
     [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
 } // namespace

@@ -65,14 +65,17 @@ int64_t RangeEnd(const Chunk& chunk, int frameSize)
                                 : chunk.readFrom + (chunk.dropFrames + chunk.keepFrames) * int64_t{frameSize};
 }
 
-std::optional<Chunk> CutChunk(Chunk& chunk, int64_t claimed, int frameSize)
+std::optional<Chunk> CutChunk(Chunk& chunk, int64_t claimed, int frameSize, double pace)
 {
     const int64_t rangeStart = chunk.readFrom + int64_t{chunk.dropFrames} * frameSize;
     const int64_t unread = RoundUp(std::max(claimed, rangeStart), frameSize);
     const int64_t rest = (RangeEnd(chunk, frameSize) - unread) / frameSize;
-    // The chunk reads on past the cut; the end of the file's last chunk reads nothing past it.
+    // Both end together when the chunk's encoder, reading on past the cut, takes as long as the
+    // new one with its pre-roll, which reads on too unless it ends the file.
     const bool last = chunk.keepFrames < 0;
-    const int64_t taken = (rest - PreRollFrames + (last ? LookAheadFrames : 0)) / 2;
+    const double newReads = PreRollFrames + (last ? 0 : LookAheadFrames);
+    const auto taken =
+        static_cast<int64_t>((static_cast<double>(rest + LookAheadFrames) - pace * newReads) / (1 + pace));
     if (taken < MinCutFrames)
         return std::nullopt;
     const int64_t cut = unread + (rest - taken) * frameSize;

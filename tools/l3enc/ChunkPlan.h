@@ -21,7 +21,8 @@ int64_t RangeEnd(const Chunk& chunk, int frameSize);
 
 // The end of a chunk's range from claimed on, which its encoder has not read yet, cut off as a
 // chunk of its own for a thread that has nothing left to do: the two share out the rest so that
-// both read as much, the new one with its own pre-roll. Nothing when the rest is too short for
-// that to pay off. The chunk is left with the range before the cut, read on as far past it as a
-// planned chunk reads, and its overlap.
-std::optional<Chunk> CutChunk(Chunk& chunk, int64_t claimed, int frameSize);
+// both end together, the new one with its own pre-roll, where the chunk's encoder reads at pace
+// times the other thread's speed. Nothing when the rest is too short for that to pay off. The
+// chunk is left with the range before the cut, read on as far past it as a planned chunk reads,
+// and its overlap.
+std::optional<Chunk> CutChunk(Chunk& chunk, int64_t claimed, int frameSize, double pace);

@@ -6,6 +6,7 @@
 
 #include "tools/l3enc/ChunkPlan.h"
 
+#include <chrono>
 #include <mutex>
 
 class ChunkReach {
@@ -16,14 +17,26 @@ public:
     int64_t Claim(int64_t at, int64_t wanted);
     // The frames of the range not claimed yet.
     int64_t unclaimed() const;
-    // The range's unclaimed end, cut off as a chunk of its own when that pays off.
-    std::optional<Chunk> Cut();
+    // Input frames a second its encoder has read so far; 0 before it has read a block.
+    double speed() const;
+    // The range's unclaimed end, cut off as a chunk of its own when that pays off, for a thread
+    // that reads speed frames a second.
+    std::optional<Chunk> Cut(double speed);
     // As it stands: after the last claim, as it is encoded.
     Chunk chunk() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    double Speed() const;
+
     mutable std::mutex mutex_;
     Chunk chunk_;
     int frameSize_;
     int64_t claimed_;
+    // The first claim, and the frames read and the time at the latest: the encoder reads each
+    // block it claims before it claims the next.
+    Clock::time_point firstClaim_;
+    Clock::time_point lastClaim_;
+    int64_t readByLastClaim_ = 0;
 };

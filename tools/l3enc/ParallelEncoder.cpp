@@ -50,10 +50,11 @@ ParallelEncoder::~ParallelEncoder()
 
 void ParallelEncoder::Work()
 {
-    std::optional<size_t> index = TakeJob();
+    double speed = 0;
+    std::optional<size_t> index = TakeJob(speed);
     while (index) {
         try {
-            index = EncodeJob(*index);
+            index = EncodeJob(*index, speed);
         } catch (...) {
             const std::lock_guard lock(mutex_);
             if (!failure_)
@@ -62,11 +63,11 @@ void ParallelEncoder::Work()
         }
         changed_.notify_all();
         if (!index)
-            index = TakeJob();
+            index = TakeJob(speed);
     }
 }
 
-std::optional<size_t> ParallelEncoder::TakeJob()
+std::optional<size_t> ParallelEncoder::TakeJob(double speed)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return stop_ || nextToStart_ == planned_ || nextToStart_ < joined_ + ahead_; });
@@ -74,24 +75,29 @@ std::optional<size_t> ParallelEncoder::TakeJob()
         return std::nullopt;
     if (nextToStart_ < planned_)
         return nextToStart_++;
-    return CutLagging();
+    return CutLagging(speed);
 }
 
-std::optional<size_t> ParallelEncoder::CutLagging()
+std::optional<size_t> ParallelEncoder::CutLagging(double speed)
 {
-    // Only a chunk at work can lag: one that is encoded was read to its end.
+    // The chunk at work that will end last, by what it has left to read at the speed it reads
+    // (this thread's, for one that has not read a block yet). One that is encoded was read to
+    // its end.
     std::optional<size_t> lagging;
-    int64_t most = 0;
-    for (size_t i = 0; i < jobs_.size(); ++i)
-        if (const int64_t unclaimed = jobs_[i].reach.unclaimed(); unclaimed > most) {
+    double latest = 0;
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+        const double own = jobs_[i].reach.speed();
+        const double pace = own > 0 ? own : speed > 0 ? speed : 1;
+        if (const double left = static_cast<double>(jobs_[i].reach.unclaimed()) / pace; left > latest) {
             lagging = i;
-            most = unclaimed;
+            latest = left;
         }
+    }
     if (!lagging)
         return std::nullopt;
     Job& job = jobs_[*lagging];
     const int64_t readTo = job.reach.chunk().readTo;
-    const std::optional<Chunk> end = job.reach.Cut();
+    const std::optional<Chunk> end = job.reach.Cut(speed);
     if (!end)
         return std::nullopt;
     work_ += job.reach.chunk().readTo - readTo + end->readTo - end->readFrom;
@@ -100,7 +106,7 @@ std::optional<size_t> ParallelEncoder::CutLagging()
     return jobs_.size() - 1;
 }
 
-std::optional<size_t> ParallelEncoder::EncodeJob(size_t index)
+std::optional<size_t> ParallelEncoder::EncodeJob(size_t index, double& speed)
 {
     Job* job = nullptr;
     {
@@ -110,13 +116,14 @@ std::optional<size_t> ParallelEncoder::EncodeJob(size_t index)
     std::optional<EncodedChunk> chunk = EncodeChunk(input_, settings_, job->reach, resampled_, stop_, read_);
     if (!chunk)
         return std::nullopt;
+    speed = job->reach.speed();
     std::unique_ptr<ChunkEncoder> encoder = std::move(chunk->encoder);
     std::optional<size_t> cut;
     {
         const std::lock_guard lock(mutex_);
         encoded_.emplace(index, std::move(*chunk));
         if (nextToStart_ == planned_)
-            cut = CutLagging();
+            cut = CutLagging(speed);
         // The join makes the overlap's frames itself, should its seam need them.
         if (cut) {
             job->overlap.encoder = std::move(encoder);

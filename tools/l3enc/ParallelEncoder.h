@@ -54,13 +54,15 @@ private:
     };
 
     void Work();
-    // The job this thread takes next: a planned chunk, or the end cut off the chunk that has the
-    // most left to read; none when no work is left that pays off.
-    std::optional<size_t> TakeJob();
-    std::optional<size_t> CutLagging();
+    // The job this thread takes next: a planned chunk, or the end cut off the chunk that will end
+    // last; none when no work is left that pays off. Speed: the frames a second this thread read
+    // in its last job, 0 before its first.
+    std::optional<size_t> TakeJob(double speed);
+    std::optional<size_t> CutLagging(double speed);
     // The job's range handed to the join, then its overlap made; or, where a chunk lags, the end
-    // cut off it, which the thread takes on at once in place of the overlap.
-    std::optional<size_t> EncodeJob(size_t index);
+    // cut off it, which the thread takes on at once in place of the overlap. Sets speed to the
+    // job's.
+    std::optional<size_t> EncodeJob(size_t index, double& speed);
     // Hands the chunk's encoder over after up to its overlap's frames, fewer if the join stops
     // wanting them.
     void MakeOverlap(Job& job, std::unique_ptr<ChunkEncoder> encoder);
