@@ -1,6 +1,8 @@
 // One file encoded on several threads, at a constant, variable or average bit rate: the joined
 // stream is valid frame by frame, decodes with no error to exactly the input's samples, sounds as
-// good as one encoder's run, and -mt 1 is that one run byte for byte.
+// good as one encoder's run (with its threads on fewer processors too, where the threads that
+// share one lag and the others cut off the ends of their chunks), and -mt 1 is that one run byte
+// for byte.
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Mp3Check.h"
@@ -15,14 +17,16 @@
 
 #include <cmath>
 #include <functional>
+#include <sched.h>
 
 namespace {
 
-int Encode(const std::string& input, const std::string& output, std::vector<std::string> flags)
+int Encode(const std::string& input, const std::string& output, std::vector<std::string> flags,
+           std::function<void()> inChild = {})
 {
     std::vector<std::string> arguments = {input, output};
     arguments.insert(arguments.end(), flags.begin(), flags.end());
-    ToolRun run("l3enc.exe", arguments);
+    ToolRun run("l3enc.exe", arguments, {}, std::move(inChild));
     const int status = run.Finish();
     EXPECT_EQ(status, 0) << run.error();
     return status;
@@ -64,36 +68,58 @@ struct QualityCase {
 
 void PrintTo(const QualityCase& quality, std::ostream* out) { *out << quality.name; }
 
-class ParallelQuality : public testing::TestWithParam<QualityCase> {};
-
-TEST_P(ParallelQuality, IsOneEncodersWithinATenthOfADecibelAndNoSeamFrameThreeWorse)
+// The first processors of those this process may run on, for a child to run on alone.
+std::function<void()> OnProcessors(int count)
 {
-    constexpr int Rate = 44100;
-    const long frames = 20L * Rate;
-    TempDir folder;
-    const std::vector<float> input = GetParam().make(frames);
-    WriteWave(folder / "in.wav", 2, Rate, input);
-    std::vector<std::string> oneThread = GetParam().flags, sixThreads = GetParam().flags;
-    oneThread.insert(oneThread.end(), {"-mt", "1"});
-    sixThreads.insert(sixThreads.end(), {"-mt", "6"});
-    ASSERT_EQ(Encode(folder / "in.wav", folder / "one.mp3", oneThread), 0);
-    ASSERT_EQ(Encode(folder / "in.wav", folder / "six.mp3", sixThreads), 0);
-    // What the encoder reads back from its own 16-bit file.
-    const std::vector<float> stored = ReadSound(folder / "in.wav");
-
-    const Mpg123Result one = RunMpg123(folder / "one.mp3");
-    const Mpg123Result six = RunMpg123(folder / "six.mp3");
-    ASSERT_EQ(one.samples.size(), stored.size());
-    ASSERT_EQ(six.samples.size(), stored.size());
-    const Quality single = Measure(stored, one.samples, 2);
-    const Quality parallel = Measure(stored, six.samples, 2);
-    EXPECT_NEAR(parallel.snr, single.snr, 0.1);
-    // Every frame, not only those around a seam: away from the seams both runs agree anyway.
-    for (size_t i = 0; i < single.frameSnr.size(); ++i)
-        if (!std::isnan(single.frameSnr[i])) {
-            EXPECT_GT(parallel.frameSnr[i], single.frameSnr[i] - 3) << "frame " << i;
-        }
+    cpu_set_t allowed, chosen;
+    CPU_ZERO(&chosen);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return {};
+    for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&chosen) < count; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            CPU_SET(cpu, &chosen);
+    return [chosen] { sched_setaffinity(0, sizeof chosen, &chosen); };
 }
+
+class ParallelQuality : public testing::TestWithParam<QualityCase> {
+protected:
+    // Six threads, on the processors inChild leaves them, against one run.
+    void ExpectAsGoodAsOneRun(std::function<void()> inChild)
+    {
+        constexpr int Rate = 44100;
+        const long frames = 20L * Rate;
+        TempDir folder;
+        const std::vector<float> input = GetParam().make(frames);
+        WriteWave(folder / "in.wav", 2, Rate, input);
+        std::vector<std::string> oneThread = GetParam().flags, sixThreads = GetParam().flags;
+        oneThread.insert(oneThread.end(), {"-mt", "1"});
+        sixThreads.insert(sixThreads.end(), {"-mt", "6"});
+        ASSERT_EQ(Encode(folder / "in.wav", folder / "one.mp3", oneThread), 0);
+        ASSERT_EQ(Encode(folder / "in.wav", folder / "six.mp3", sixThreads, std::move(inChild)), 0);
+        // What the encoder reads back from its own 16-bit file.
+        const std::vector<float> stored = ReadSound(folder / "in.wav");
+
+        const Mpg123Result one = RunMpg123(folder / "one.mp3");
+        const Mpg123Result six = RunMpg123(folder / "six.mp3");
+        ASSERT_EQ(one.samples.size(), stored.size());
+        ASSERT_EQ(six.samples.size(), stored.size());
+        EXPECT_EQ(CheckMp3(folder / "six.mp3").faults, std::vector<std::string>{});
+        const Quality single = Measure(stored, one.samples, 2);
+        const Quality parallel = Measure(stored, six.samples, 2);
+        EXPECT_NEAR(parallel.snr, single.snr, 0.1);
+        // Every frame, not only those around a seam: away from the seams both runs agree anyway.
+        for (size_t i = 0; i < single.frameSnr.size(); ++i)
+            if (!std::isnan(single.frameSnr[i])) {
+                EXPECT_GT(parallel.frameSnr[i], single.frameSnr[i] - 3) << "frame " << i;
+            }
+    }
+};
+
+TEST_P(ParallelQuality, IsOneEncodersWithinATenthOfADecibelAndNoSeamFrameThreeWorse) { ExpectAsGoodAsOneRun({}); }
+
+// Six threads on four processors: four of them share two, so the two alone finish first and cut
+// off the ends of the chunks that lag, at seams no plan knows.
+TEST_P(ParallelQuality, IsAsGoodWithTheEndsOfLaggingChunksCutOff) { ExpectAsGoodAsOneRun(OnProcessors(4)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, ParallelQuality,

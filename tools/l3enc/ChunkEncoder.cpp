@@ -1,5 +1,6 @@
 #include "tools/l3enc/ChunkEncoder.h"
 
+#include "tools/l3enc/ChunkReach.h"
 #include "tools/l3enc/EncodeError.h"
 
 #include <algorithm>
@@ -15,20 +16,20 @@ ChunkEncoder::ChunkEncoder(const std::string& input, const EncoderSettings& sett
                            std::shared_ptr<ResampledStream> resampled)
     : source_(input), resampled_(std::move(resampled)), end_(resampled_ ? resampled_->frames() : source_.frames()),
       lame_(source_, settings, chunk.first, resampled_ ? resampled_->sampleRate() : source_.sampleRate()),
-      samples_(static_cast<size_t>(BlockFrames * source_.channels())), at_(chunk.readFrom), readTo_(chunk.readTo),
-      toDrop_(chunk.dropFrames), first_(chunk.first)
+      samples_(static_cast<size_t>(BlockFrames * source_.channels())), at_(chunk.readFrom), toDrop_(chunk.dropFrames),
+      first_(chunk.first)
 {
     if (!resampled_)
         source_.Seek(chunk.readFrom);
 }
 
-bool ChunkEncoder::Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& read)
+bool ChunkEncoder::Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& read, ChunkReach& reach)
 {
-    while (at_ < readTo_) {
+    for (int64_t frames = reach.Claim(at_, BlockFrames); frames > 0; frames = reach.Claim(at_, BlockFrames)) {
         if (stop)
             return false;
         const int64_t before = at_;
-        EncodeBlock(std::min<int64_t>(BlockFrames, readTo_ - at_));
+        EncodeBlock(frames);
         read += at_ - before;
     }
     // The last chunk's stream ends with the input.
@@ -92,14 +93,16 @@ void ChunkEncoder::Flush()
     flushed_ = true;
 }
 
-std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, ChunkReach& reach,
                                         const std::shared_ptr<ResampledStream>& resampled,
                                         const std::atomic<bool>& stop, std::atomic<int64_t>& read)
 {
     EncodedChunk encoded;
-    encoded.encoder = std::make_unique<ChunkEncoder>(input, settings, chunk, resampled);
-    if (!encoded.encoder->Encode(stop, read))
+    encoded.encoder = std::make_unique<ChunkEncoder>(input, settings, reach.chunk(), resampled);
+    if (!encoded.encoder->Encode(stop, read, reach))
         return std::nullopt;
+    // Read to its end, the chunk is cut no more.
+    const Chunk chunk = reach.chunk();
     encoded.infoTag = encoded.encoder->infoTag();
     // The last chunk's range is all its stream.
     const int64_t wanted = chunk.keepFrames < 0 ? INT64_MAX : chunk.keepFrames;

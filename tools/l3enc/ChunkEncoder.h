@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class ChunkReach;
+
 struct Chunk {
     int64_t readFrom;   // the first input frame the encoder reads
     int64_t readTo;     // one past the last it reads before the range's frames are taken
@@ -37,9 +39,9 @@ public:
     ChunkEncoder(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
                  std::shared_ptr<ResampledStream> resampled);
 
-    // Reads the chunk's input, to its readTo; false when stop came first. Adds the frames read
-    // to read.
-    bool Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& read);
+    // Reads the chunk's input as far as reach lets it; false when stop came first. Adds the frames
+    // read to read.
+    bool Encode(const std::atomic<bool>& stop, std::atomic<int64_t>& read, ChunkReach& reach);
     // The next frame of the stream past the pre-roll, reading more of the input when the frames
     // read so far are all taken; nothing past the stream's end.
     std::optional<Mp3Frame> NextFrame();
@@ -60,7 +62,6 @@ private:
     std::vector<float> samples_;
     std::vector<unsigned char> mp3_;
     int64_t at_; // the next input frame to read
-    int64_t readTo_;
     int toDrop_;
     bool first_;
     std::vector<unsigned char> infoTag_;
@@ -73,9 +74,9 @@ struct EncodedChunk {
     std::unique_ptr<ChunkEncoder> encoder; // for the frames after these
 };
 
-// The chunk's range encoded. Raises EncodeError, and std::logic_error when the chunk's stream is
-// shorter than its range.
+// The chunk's range encoded, as far as reach lets it. Raises EncodeError, and std::logic_error
+// when the chunk's stream is shorter than its range.
 // Ends early, with nothing, when stop is set; adds the frames read to read.
-std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, const Chunk& chunk,
+std::optional<EncodedChunk> EncodeChunk(const std::string& input, const EncoderSettings& settings, ChunkReach& reach,
                                         const std::shared_ptr<ResampledStream>& resampled,
                                         const std::atomic<bool>& stop, std::atomic<int64_t>& read);

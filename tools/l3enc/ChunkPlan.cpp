@@ -18,6 +18,9 @@ constexpr int OverlapFrames = 8;
 // Enough for LAME's look-ahead past the last frame of the range, so the range's frames are all
 // made from one read.
 constexpr int LookAheadFrames = 3;
+// A cut must save its chunk at least this many frames more than it costs: the new chunk's pre-roll
+// and the look-ahead the cut chunk then reads.
+constexpr int MinCutFrames = 6;
 
 int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }
 
@@ -54,4 +57,36 @@ ChunkPlan PlanChunks(int64_t frames, int frameSize, int sampleRate, int threads)
         start += range;
     }
     return plan;
+}
+
+int64_t RangeEnd(const Chunk& chunk, int frameSize)
+{
+    return chunk.keepFrames < 0 ? chunk.readTo
+                                : chunk.readFrom + (chunk.dropFrames + chunk.keepFrames) * int64_t{frameSize};
+}
+
+std::optional<Chunk> CutChunk(Chunk& chunk, int64_t claimed, int frameSize, double pace)
+{
+    const int64_t rangeStart = chunk.readFrom + int64_t{chunk.dropFrames} * frameSize;
+    const int64_t unread = RoundUp(std::max(claimed, rangeStart), frameSize);
+    const int64_t rest = (RangeEnd(chunk, frameSize) - unread) / frameSize;
+    // Both end together when the chunk's encoder, reading on past the cut, takes as long as the
+    // new one with its pre-roll, which reads on too unless it ends the file.
+    const bool last = chunk.keepFrames < 0;
+    const double newReads = PreRollFrames + (last ? 0 : LookAheadFrames);
+    const auto taken =
+        static_cast<int64_t>((static_cast<double>(rest + LookAheadFrames) - pace * newReads) / (1 + pace));
+    if (taken < MinCutFrames)
+        return std::nullopt;
+    const int64_t cut = unread + (rest - taken) * frameSize;
+    const Chunk after{cut - int64_t{PreRollFrames} * frameSize,
+                      chunk.readTo,
+                      PreRollFrames,
+                      last ? -1 : (RangeEnd(chunk, frameSize) - cut) / frameSize,
+                      chunk.overlapFrames,
+                      false};
+    chunk.readTo = cut + int64_t{LookAheadFrames} * frameSize;
+    chunk.keepFrames = (cut - rangeStart) / frameSize;
+    chunk.overlapFrames = OverlapFrames;
+    return after;
 }

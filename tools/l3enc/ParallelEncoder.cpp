@@ -14,17 +14,20 @@ constexpr std::chrono::milliseconds StepWait(50);
 } // namespace
 
 ParallelEncoder::ParallelEncoder(const std::string& input, const std::string& output, const EncoderSettings& settings,
-                                 ChunkPlan plan, int64_t inputFrames, int frameSize, int delay,
+                                 const ChunkPlan& plan, int64_t inputFrames, int frameSize, int delay,
                                  const std::vector<unsigned char>& id3Tag, std::shared_ptr<ResampledStream> resampled)
-    : input_(input), resampled_(std::move(resampled)), settings_(settings), plan_(std::move(plan)),
-      inputFrames_(inputFrames), frameSize_(frameSize), delay_(delay), output_(output, id3Tag),
-      overlaps_(plan_.chunks.size())
+    : input_(input), resampled_(std::move(resampled)), settings_(settings), inputFrames_(inputFrames),
+      frameSize_(frameSize), delay_(delay), output_(output, id3Tag), planned_(plan.chunks.size()),
+      ahead_(static_cast<size_t>(2 * plan.threads))
 {
-    for (const Chunk& chunk : plan_.chunks)
+    for (size_t i = 0; i < plan.chunks.size(); ++i) {
+        const Chunk& chunk = plan.chunks[i];
+        jobs_.emplace_back(chunk, frameSize_, i + 1 < plan.chunks.size() ? std::optional(i + 1) : std::nullopt);
         work_ += chunk.readTo - chunk.readFrom;
+    }
     // A thread that starts on its chunk at once can take the processor of the thread creating
     // the rest, which then waits, and the last chunks start late: they all start once all exist.
-    for (int i = 0; i < plan_.threads; ++i)
+    for (int i = 0; i < plan.threads; ++i)
         threads_.emplace_back([this] {
             created_.wait();
             Work();
@@ -47,31 +50,11 @@ ParallelEncoder::~ParallelEncoder()
 
 void ParallelEncoder::Work()
 {
-    // The threads run at most two chunks each ahead of the join, so memory stays bounded.
-    const size_t ahead = static_cast<size_t>(2 * plan_.threads);
-    for (;;) {
-        size_t index = 0;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] {
-                return stop_ || nextToStart_ == plan_.chunks.size() || nextToStart_ < nextToJoin_ + ahead;
-            });
-            if (stop_ || nextToStart_ == plan_.chunks.size())
-                return;
-            index = nextToStart_++;
-        }
+    double speed = 0;
+    std::optional<size_t> index = TakeJob(speed);
+    while (index) {
         try {
-            std::optional<EncodedChunk> chunk =
-                EncodeChunk(input_, settings_, plan_.chunks[index], resampled_, stop_, read_);
-            if (!chunk)
-                return;
-            std::unique_ptr<ChunkEncoder> encoder = std::move(chunk->encoder);
-            {
-                const std::lock_guard lock(mutex_);
-                encoded_.emplace(index, std::move(*chunk));
-            }
-            changed_.notify_all();
-            MakeOverlap(index, std::move(encoder));
+            index = EncodeJob(*index, speed);
         } catch (...) {
             const std::lock_guard lock(mutex_);
             if (!failure_)
@@ -79,13 +62,85 @@ void ParallelEncoder::Work()
             stop_ = true;
         }
         changed_.notify_all();
+        if (!index)
+            index = TakeJob(speed);
     }
 }
 
-void ParallelEncoder::MakeOverlap(size_t index, std::unique_ptr<ChunkEncoder> encoder)
+std::optional<size_t> ParallelEncoder::TakeJob(double speed)
 {
-    Overlap& overlap = overlaps_[index];
-    for (int made = 0; made < plan_.chunks[index].overlapFrames; ++made) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stop_ || nextToStart_ == planned_ || nextToStart_ < joined_ + ahead_; });
+    if (stop_)
+        return std::nullopt;
+    if (nextToStart_ < planned_)
+        return nextToStart_++;
+    return CutLagging(speed);
+}
+
+std::optional<size_t> ParallelEncoder::CutLagging(double speed)
+{
+    // The chunk at work that will end last, by what it has left to read at the speed it reads
+    // (this thread's, for one that has not read a block yet). One that is encoded was read to
+    // its end.
+    std::optional<size_t> lagging;
+    double latest = 0;
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+        const double own = jobs_[i].reach.speed();
+        const double pace = own > 0 ? own : speed > 0 ? speed : 1;
+        if (const double left = static_cast<double>(jobs_[i].reach.unclaimed()) / pace; left > latest) {
+            lagging = i;
+            latest = left;
+        }
+    }
+    if (!lagging)
+        return std::nullopt;
+    Job& job = jobs_[*lagging];
+    const int64_t readTo = job.reach.chunk().readTo;
+    const std::optional<Chunk> end = job.reach.Cut(speed);
+    if (!end)
+        return std::nullopt;
+    work_ += job.reach.chunk().readTo - readTo + end->readTo - end->readFrom;
+    jobs_.emplace_back(*end, frameSize_, job.next);
+    job.next = jobs_.size() - 1;
+    return jobs_.size() - 1;
+}
+
+std::optional<size_t> ParallelEncoder::EncodeJob(size_t index, double& speed)
+{
+    Job* job = nullptr;
+    {
+        const std::lock_guard lock(mutex_);
+        job = &jobs_[index];
+    }
+    std::optional<EncodedChunk> chunk = EncodeChunk(input_, settings_, job->reach, resampled_, stop_, read_);
+    if (!chunk)
+        return std::nullopt;
+    speed = job->reach.speed();
+    std::unique_ptr<ChunkEncoder> encoder = std::move(chunk->encoder);
+    std::optional<size_t> cut;
+    {
+        const std::lock_guard lock(mutex_);
+        encoded_.emplace(index, std::move(*chunk));
+        if (nextToStart_ == planned_)
+            cut = CutLagging(speed);
+        // The join makes the overlap's frames itself, should its seam need them.
+        if (cut) {
+            job->overlap.encoder = std::move(encoder);
+            job->overlap.handedOver = true;
+        }
+    }
+    changed_.notify_all();
+    if (!cut)
+        MakeOverlap(*job, std::move(encoder));
+    return cut;
+}
+
+void ParallelEncoder::MakeOverlap(Job& job, std::unique_ptr<ChunkEncoder> encoder)
+{
+    Overlap& overlap = job.overlap;
+    const int overlapFrames = job.reach.chunk().overlapFrames;
+    for (int made = 0; made < overlapFrames; ++made) {
         {
             const std::lock_guard lock(mutex_);
             if (stop_ || !overlap.wanted)
@@ -117,17 +172,20 @@ bool ParallelEncoder::Step()
         return true;
     }
     EncodedChunk chunk;
+    const size_t index = *nextToJoin_;
     {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, StepWait, [&] { return failure_ || encoded_.count(nextToJoin_) > 0; });
+        changed_.wait_for(lock, StepWait, [&] { return failure_ || encoded_.count(index) > 0; });
         if (failure_)
             std::rethrow_exception(failure_);
-        const auto found = encoded_.find(nextToJoin_);
+        const auto found = encoded_.find(index);
         if (found == encoded_.end())
             return true;
         chunk = std::move(found->second);
         encoded_.erase(found);
-        ++nextToJoin_;
+        // An encoded chunk is cut no more: what follows it is settled.
+        nextToJoin_ = jobs_[index].next;
+        ++joined_;
     }
     changed_.notify_all();
     if (!joiner_) {
@@ -136,14 +194,14 @@ bool ParallelEncoder::Step()
         output_.Write(std::vector<unsigned char>(infoTag_.size()).data(), infoTag_.size());
         joiner_ = std::make_unique<ReservoirJoiner>(output_, static_cast<int64_t>(infoTag_.size()));
     }
-    Join(chunk);
-    if (nextToJoin_ < plan_.chunks.size())
+    Join(index, chunk);
+    if (nextToJoin_)
         return true;
     Finish();
     return false;
 }
 
-void ParallelEncoder::Join(EncodedChunk& chunk)
+void ParallelEncoder::Join(size_t index, EncodedChunk& chunk)
 {
     // The seam is the first frame where this chunk's encoder assumed no more reservoir than the
     // joined stream has; until then the encoder on duty, whose frames were joined last, goes on
@@ -155,7 +213,6 @@ void ParallelEncoder::Join(EncodedChunk& chunk)
         joiner_->Add(NextOnDuty());
         ++seam;
     }
-    const size_t index = nextToJoin_ - 1;
     if (seam == chunk.frames.size()) {
         Release(index);
         return;
@@ -171,8 +228,8 @@ Mp3Frame ParallelEncoder::NextOnDuty()
 {
     if (!onDuty_)
         throw std::logic_error("frame " + std::to_string(joiner_->frames()) + ": no encoder goes on to the seam");
-    Overlap& overlap = overlaps_[*onDuty_];
     std::unique_lock lock(mutex_);
+    Overlap& overlap = jobs_[*onDuty_].overlap;
     changed_.wait(lock, [&] { return failure_ || !overlap.frames.empty() || overlap.handedOver; });
     if (failure_)
         std::rethrow_exception(failure_);
@@ -191,8 +248,8 @@ Mp3Frame ParallelEncoder::NextOnDuty()
 
 void ParallelEncoder::Release(size_t index)
 {
-    Overlap& overlap = overlaps_[index];
     const std::lock_guard lock(mutex_);
+    Overlap& overlap = jobs_[index].overlap;
     overlap.wanted = false;
     overlap.frames.clear();
     overlap.encoder.reset();
@@ -202,8 +259,8 @@ void ParallelEncoder::Finish()
 {
     // A stream passed over to its end leaves the encoder on duty at its end too.
     if (onDuty_) {
-        Overlap& overlap = overlaps_[*onDuty_];
         std::unique_lock lock(mutex_);
+        Overlap& overlap = jobs_[*onDuty_].overlap;
         changed_.wait(lock, [&] { return failure_ || overlap.handedOver; });
         if (failure_)
             std::rethrow_exception(failure_);

@@ -22,55 +22,50 @@ void ReservoirJoiner::Add(const Mp3Frame& frame)
     const int64_t position = slotsEnd_ - Reservoir();
     const int64_t slot = static_cast<int64_t>(frame.header.size - frame.header.headSize);
     if (position + static_cast<int64_t>(frame.mainData.size()) > slotsEnd_ + slot)
-        throw std::logic_error("frame " + std::to_string(frames() + static_cast<int64_t>(open_.size())) +
-                               ": its main data does not fit the bit reservoir");
-    OpenFrame open{frame.head, frame.header.headSize, slotsEnd_};
-    open.bytes.resize(frame.header.size);
-    SetMainDataBegin(open.bytes.data(), frame.header, static_cast<int>(slotsEnd_ - position));
-    open_.push_back(std::move(open));
+        throw std::logic_error("frame " + std::to_string(frames()) + ": its main data does not fit the bit reservoir");
+    const size_t at = pending_.size();
+    offsets_.push_back(written_ + static_cast<int64_t>(at));
+    pending_.insert(pending_.end(), frame.head.begin(), frame.head.end());
+    pending_.resize(at + frame.header.size);
+    SetMainDataBegin(&pending_[at], frame.header, static_cast<int>(slotsEnd_ - position));
+    open_.push_back({at, frame.header.headSize, slotsEnd_, slotsEnd_ + slot});
     slotsEnd_ += slot;
     Place(position, frame.mainData);
     dataEnd_ = position + static_cast<int64_t>(frame.mainData.size());
     // The next frame's main data starts no earlier than this.
     const int64_t reach = std::max(dataEnd_, slotsEnd_ - maxBegin_);
-    while (!open_.empty() && open_.front().slotEnd() <= reach)
-        WriteFront();
+    while (!open_.empty() && open_.front().slotEnd <= reach)
+        open_.pop_front();
+    constexpr size_t Block = 1 << 16;
+    if ((open_.empty() ? pending_.size() : open_.front().at) >= Block)
+        WriteFinished();
 }
 
 void ReservoirJoiner::Place(int64_t position, const std::vector<unsigned char>& data)
 {
     const int64_t end = position + static_cast<int64_t>(data.size());
-    for (OpenFrame& frame : open_) {
+    for (const OpenFrame& frame : open_) {
         const int64_t from = std::max(position, frame.slotStart);
-        const int64_t to = std::min(end, frame.slotEnd());
+        const int64_t to = std::min(end, frame.slotEnd);
         if (from < to)
-            std::memcpy(frame.bytes.data() + frame.headSize + (from - frame.slotStart), data.data() + (from - position),
-                        static_cast<size_t>(to - from));
+            std::memcpy(&pending_[frame.at + frame.headSize + static_cast<size_t>(from - frame.slotStart)],
+                        data.data() + (from - position), static_cast<size_t>(to - from));
     }
 }
 
-void ReservoirJoiner::WriteFront()
+void ReservoirJoiner::WriteFinished()
 {
-    constexpr size_t Block = 1 << 16;
-    const std::vector<unsigned char>& bytes = open_.front().bytes;
-    offsets_.push_back(written_);
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    written_ += static_cast<int64_t>(bytes.size());
-    open_.pop_front();
-    if (pending_.size() >= Block)
-        WritePending();
-}
-
-void ReservoirJoiner::WritePending()
-{
-    output_.Write(pending_.data(), pending_.size());
-    crc_ = Crc16(pending_.data(), pending_.size(), crc_);
-    pending_.clear();
+    const size_t finished = open_.empty() ? pending_.size() : open_.front().at;
+    output_.Write(pending_.data(), finished);
+    crc_ = Crc16(pending_.data(), finished, crc_);
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(finished));
+    for (OpenFrame& frame : open_)
+        frame.at -= finished;
+    written_ += static_cast<int64_t>(finished);
 }
 
 void ReservoirJoiner::Finish()
 {
-    while (!open_.empty())
-        WriteFront();
-    WritePending();
+    open_.clear();
+    WriteFinished();
 }

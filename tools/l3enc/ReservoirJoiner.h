@@ -2,7 +2,8 @@
 // Joins frames taken from several streams into one bit stream, the way one encoder would have
 // written it: each frame's main data placed as early as the bit reservoir allows (never more
 // than main_data_begin can reach back, never before the stream), its main_data_begin rewritten
-// to match. A frame stays open until no later main data can reach into it, then is written.
+// to match. A frame stays open until no later main data can reach into it; frames are written out
+// in large blocks once no open frame is among them.
 
 #include "tools/l3enc/Mp3Frame.h"
 #include "tools/l3enc/OutputFile.h"
@@ -26,6 +27,7 @@ public:
     // Writes the frames still open and those not yet written.
     void Finish();
 
+    // The frames added so far.
     int64_t frames() const { return static_cast<int64_t>(offsets_.size()); }
     // Where each frame starts in the output.
     const std::vector<int64_t>& offsets() const { return offsets_; }
@@ -34,22 +36,24 @@ public:
     uint16_t crc() const { return crc_; }
 
 private:
+    // A frame in pending_ whose main data space later frames may still fill.
     struct OpenFrame {
-        std::vector<unsigned char> bytes;
+        size_t at; // where its bytes start in pending_
         size_t headSize;
         int64_t slotStart; // in the main data's own count of bytes
-        int64_t slotEnd() const { return slotStart + static_cast<int64_t>(bytes.size() - headSize); }
+        int64_t slotEnd;
     };
     int64_t Reservoir() const;
     void Place(int64_t position, const std::vector<unsigned char>& data);
-    void WriteFront();
-    void WritePending();
+    // Writes out the frames before the first open one.
+    void WriteFinished();
 
     OutputFile& output_;
     std::deque<OpenFrame> open_;
     std::vector<int64_t> offsets_;
-    std::vector<unsigned char> pending_; // finished frames, written out in large blocks
-    int64_t written_;
+    // The frames not written out yet, the finished ones first, then the open ones.
+    std::vector<unsigned char> pending_;
+    int64_t written_;      // the output's bytes before pending_
     int64_t slotsEnd_ = 0; // the main data space of every frame added
     int64_t dataEnd_ = 0;  // the end of the main data placed
     int maxBegin_ = 511;
