@@ -40,13 +40,10 @@ int64_t ResampledFrames(int64_t frames, int inRate, int outRate)
     return (2 * frames * outRate + inRate) / (2 * int64_t{inRate});
 }
 
-ResampledStream::ResampledStream(const std::string& input, const std::string& output, int rate)
-    : input_(input), output_(output), rate_(rate), openResampler_(ResamplerModule())
+ResampledStream::ResampledStream(const SoundSource& input, const std::string& output, int rate)
+    : input_(input.path()), output_(output), inputRate_(input.sampleRate()), channels_(input.channels()), rate_(rate),
+      frames_(ResampledFrames(input.frames(), inputRate_, rate)), openResampler_(ResamplerModule())
 {
-    const SoundSource source(input);
-    inputRate_ = source.sampleRate();
-    channels_ = source.channels();
-    frames_ = ResampledFrames(source.frames(), inputRate_, rate);
     written_.assign(static_cast<size_t>(channels_), 0);
     fd_ = ::open(FolderOf(output).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0)

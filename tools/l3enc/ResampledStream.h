@@ -23,9 +23,10 @@ int64_t ResampledFrames(int64_t frames, int inRate, int outRate);
 
 class ResampledStream {
 public:
-    // Opens the input and starts resampling it. Raises EncodeError for the input, for the
-    // temporary file as for the output, and when the resampler's module does not load.
-    ResampledStream(const std::string& input, const std::string& output, int rate);
+    // Starts resampling the input, each channel's thread reading it through a handle of its own.
+    // Raises EncodeError for the temporary file as for the output, and when the resampler's
+    // module does not load; what fails on the threads, the input's reading too, Read raises.
+    ResampledStream(const SoundSource& input, const std::string& output, int rate);
     // Stops the resampler.
     ~ResampledStream();
     ResampledStream(const ResampledStream&) = delete;
