@@ -2,8 +2,8 @@
 # Installs the build under a fresh prefix and checks what a user gets: the program in bin, the
 # two tools together in a folder of their own, the desktop entry, its icon as drawn and at three
 # sizes, the software-centre description, every manual page; that the installed tools run, the
-# encoder with its window's module; and that the uninstall steps of the README take all of it
-# away again.
+# encoder with its window's, tags' and resampler's modules; and that the uninstall steps of the
+# README take all of it away again.
 set -eu
 BUILD=$1
 SOURCE=$2
@@ -49,6 +49,14 @@ DISPLAY=:65000 QT_QPA_PLATFORM='xcb;offscreen' "$prefix/libexec/sonvale/l3enc.ex
     -mt 1 -hq 2>"$prefix/said" || fail "the installed l3enc.exe does not encode: $(cat "$prefix/said")"
 [ "$(grep -c ' %$' "$prefix/said")" -ge 2 ] || fail "the encoder did not want its window: $(cat "$prefix/said")"
 ! grep 'no progress window' "$prefix/said" >&2 || fail "the installed l3enc.exe does not find its window's module"
+rm "$prefix/in.wav" "$prefix/out.mp3" "$prefix/said"
+# And its tags' and its resampler's modules, for a tagged input it resamples on its threads: six
+# seconds at 96 kHz with a title.
+gst-launch-1.0 -q audiotestsrc samplesperbuffer=9600 num-buffers=60 ! audio/x-raw,rate=96000,channels=2 ! \
+    taginject tags=title=Installed ! wavenc ! filesink location="$prefix/in.wav"
+"$prefix/libexec/sonvale/l3enc.exe" "$prefix/in.wav" "$prefix/out.mp3" -mt 2 2>"$prefix/said" ||
+    fail "the installed l3enc.exe does not find its modules: $(cat "$prefix/said")"
+[ "$(head -c 3 "$prefix/out.mp3")" = ID3 ] || fail "the installed l3enc.exe did not copy the input's tag"
 rm "$prefix/in.wav" "$prefix/out.mp3" "$prefix/said"
 
 # Uninstalling as the README says leaves only folders.

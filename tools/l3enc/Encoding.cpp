@@ -33,5 +33,5 @@ std::unique_ptr<Encoding> OpenEncoding(const std::string& input, const std::stri
     const std::string& checked = CheckedOutput(output, source);
     return std::make_unique<ParallelEncoder>(
         input, checked, settings, std::move(plan), frames, lame.frameSize(), lame.delay(), id3Tag,
-        resampled ? std::make_shared<ResampledStream>(input, checked, rate) : nullptr);
+        resampled ? std::make_shared<ResampledStream>(source, checked, rate) : nullptr);
 }

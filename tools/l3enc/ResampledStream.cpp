@@ -1,9 +1,8 @@
 #include "tools/l3enc/ResampledStream.h"
 
 #include "platform/rtl/FolderPath.h"
+#include "platform/rtl/ProgramModule.h"
 #include "tools/l3enc/EncodeError.h"
-
-#include <soxr.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,25 +14,21 @@ namespace {
 
 constexpr int BlockFrames = 8192;
 
-void Check(soxr_error_t error)
+void Check(const char* failure)
 {
-    if (error)
-        throw EncodeError(ExitCode::EncoderFailed, std::string("the encoder failed (the resampler: ") + error + ")");
+    if (failure)
+        throw EncodeError(ExitCode::EncoderFailed, std::string("the encoder failed (the resampler: ") + failure + ")");
 }
 
-struct Delete {
-    void operator()(soxr* resampler) const { soxr_delete(resampler); }
-};
-using Resampler = std::unique_ptr<soxr, Delete>;
-
-Resampler OpenResampler(int inRate, int outRate)
+// Loaded only for an input that is resampled, before the stream's threads start.
+TOpenResampler* ResamplerModule()
 {
-    soxr_error_t error = nullptr;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-    Resampler resampler(soxr_create(inRate, outRate, 1, &error, &io, &quality, nullptr));
-    Check(error);
-    return resampler;
+    std::string failure;
+    const void* entry = LoadProgramModule({SONVALE_RESAMPLER_MODULE_INSTALLED, SONVALE_RESAMPLER_MODULE_BUILT},
+                                          OpenResamplerSymbol, failure);
+    if (!entry)
+        throw EncodeError(ExitCode::EncoderFailed, "the encoder failed (its resampler did not load: " + failure + ")");
+    return *static_cast<TOpenResampler* const*>(entry);
 }
 
 off_t ByteOffset(int64_t sample) { return static_cast<off_t>(sample) * static_cast<off_t>(sizeof(float)); }
@@ -45,13 +40,10 @@ int64_t ResampledFrames(int64_t frames, int inRate, int outRate)
     return (2 * frames * outRate + inRate) / (2 * int64_t{inRate});
 }
 
-ResampledStream::ResampledStream(const std::string& input, const std::string& output, int rate)
-    : input_(input), output_(output), rate_(rate)
+ResampledStream::ResampledStream(const SoundSource& input, const std::string& output, int rate)
+    : input_(input.path()), output_(output), inputRate_(input.sampleRate()), channels_(input.channels()), rate_(rate),
+      frames_(ResampledFrames(input.frames(), inputRate_, rate)), openResampler_(ResamplerModule())
 {
-    const SoundSource source(input);
-    inputRate_ = source.sampleRate();
-    channels_ = source.channels();
-    frames_ = ResampledFrames(source.frames(), inputRate_, rate);
     written_.assign(static_cast<size_t>(channels_), 0);
     fd_ = ::open(FolderOf(output).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0)
@@ -81,7 +73,10 @@ void ResampledStream::Resample(int channel)
 {
     try {
         SoundSource source(input_);
-        const Resampler resampler = OpenResampler(inputRate_, rate_);
+        std::string failure;
+        const std::unique_ptr<ChannelResampler> resampler = openResampler_(inputRate_, rate_, failure);
+        if (!resampler)
+            Check(failure.c_str());
         std::vector<float> frames(static_cast<size_t>(BlockFrames * channels_));
         std::vector<float> in(BlockFrames);
         const size_t room = static_cast<size_t>(ResampledFrames(BlockFrames, inputRate_, rate_)) + 64;
@@ -92,8 +87,8 @@ void ResampledStream::Resample(int channel)
             for (size_t taken = 0; taken < static_cast<size_t>(read);) {
                 size_t used = 0;
                 size_t made = 0;
-                Check(soxr_process(resampler.get(), in.data() + taken, static_cast<size_t>(read) - taken, &used,
-                                   out.data(), room, &made));
+                Check(resampler->Process(in.data() + taken, static_cast<size_t>(read) - taken, used, out.data(), room,
+                                         made));
                 if (!Append(channel, out.data(), static_cast<int64_t>(made)))
                     return;
                 taken += used;
@@ -101,8 +96,8 @@ void ResampledStream::Resample(int channel)
         }
         // The filter's tail, until soxr has nothing more; the length is the nearest whole number
         // of frames at the new rate, cut or filled with silence to it.
-        for (size_t made = 1; made > 0;) {
-            Check(soxr_process(resampler.get(), nullptr, 0, nullptr, out.data(), room, &made));
+        for (size_t made = 1, used = 0; made > 0;) {
+            Check(resampler->Process(nullptr, 0, used, out.data(), room, made));
             if (!Append(channel, out.data(), static_cast<int64_t>(made)))
                 return;
         }

@@ -7,6 +7,7 @@
 // thread of its own, as the resampler would one after the other, into a part of the file of its
 // own: the resampler alone is otherwise what the last chunks wait for.
 
+#include "tools/l3enc/ResamplerModule.h"
 #include "tools/l3enc/SoundSource.h"
 
 #include <condition_variable>
@@ -22,9 +23,10 @@ int64_t ResampledFrames(int64_t frames, int inRate, int outRate);
 
 class ResampledStream {
 public:
-    // Opens the input and starts resampling it. Raises EncodeError for the input, and for the
-    // temporary file as for the output.
-    ResampledStream(const std::string& input, const std::string& output, int rate);
+    // Starts resampling the input, each channel's thread reading it through a handle of its own.
+    // Raises EncodeError for the temporary file as for the output, and when the resampler's
+    // module does not load; what fails on the threads, the input's reading too, Read raises.
+    ResampledStream(const SoundSource& input, const std::string& output, int rate);
     // Stops the resampler.
     ~ResampledStream();
     ResampledStream(const ResampledStream&) = delete;
@@ -49,6 +51,7 @@ private:
     int channels_;
     int rate_;
     int64_t frames_;
+    TOpenResampler* openResampler_;
     int fd_ = -1;
 
     mutable std::mutex mutex_;

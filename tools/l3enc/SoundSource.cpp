@@ -3,6 +3,8 @@
 #include "tools/l3enc/EncodeError.h"
 #include "tools/l3enc/InputFile.h"
 
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -47,6 +49,21 @@ bool SoundSource::seeksExactly() const
 {
     // libsndfile's Vorbis seek lands near the frame asked for, not on it.
     return (info_.format & SF_FORMAT_SUBMASK) != SF_FORMAT_VORBIS;
+}
+
+std::vector<int64_t> SoundSource::ChunkSizes(const char* id) const
+{
+    SF_CHUNK_INFO wanted{};
+    std::snprintf(wanted.id, sizeof wanted.id, "%s", id);
+    wanted.id_size = static_cast<unsigned>(std::strlen(wanted.id));
+    std::vector<int64_t> sizes;
+    for (SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file_.get(), &wanted); chunk;
+         chunk = sf_next_chunk_iterator(chunk)) {
+        SF_CHUNK_INFO found{};
+        if (sf_get_chunk_size(chunk, &found) == SF_ERR_NO_ERROR)
+            sizes.push_back(found.datalen);
+    }
+    return sizes;
 }
 
 void SoundSource::Seek(int64_t frame)

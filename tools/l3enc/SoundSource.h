@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class SoundSource {
 public:
@@ -25,6 +26,9 @@ public:
     int format() const { return info_.format; }
     // Whether a Seek lands on the very sample asked for, so chunks can start anywhere.
     bool seeksExactly() const;
+    // The data sizes of the file's chunks of a four-letter id, in WAVE and AIFF files; none in
+    // files of other kinds.
+    std::vector<int64_t> ChunkSizes(const char* id) const;
     // The file itself, whatever path or link named it.
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }

@@ -9,5 +9,5 @@
 
 // An ID3v2.4 tag (text in UTF-8) for the start of the MP3; empty when the input has no tag, or
 // one that cannot be read (the sound is encoded all the same). Raises EncodeError when the
-// input cannot be opened again.
+// input cannot be opened again, or its tags' module does not load.
 std::vector<unsigned char> CopiedTag(const SoundSource& source);
