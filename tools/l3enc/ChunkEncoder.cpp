@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr int BlockFrames = 8192;
+// The input is claimed and read a block at a time: a block of two frames of 1152 lets a thread that
+// cuts off the end of a lagging chunk cut close to where that chunk's encoder is, and costs no
+// more than larger blocks.
+constexpr int BlockFrames = 2304;
 
 } // namespace
 
