@@ -35,14 +35,6 @@ std::vector<std::string> Arguments(const std::string& input, const std::string& 
     return arguments;
 }
 
-std::string LoadedLibraries(const TempDir& folder)
-{
-    std::string loaded;
-    for (const auto& entry : fs::directory_iterator(folder / "loader"))
-        loaded += ReadFile(entry.path());
-    return loaded;
-}
-
 struct RateCase {
     std::string name;
     int sampleRate;
@@ -57,7 +49,7 @@ TEST_P(EncoderResamplerLibraries, LibsoxrIsLoadedOnlyForAnInputItResamples)
 {
     TempDir folder;
     ToolRun run("l3enc.exe", Arguments(WriteInput(folder, GetParam().sampleRate), folder / "out.mp3"),
-                {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + folder.MakeDir("loader") + "/run"});
+                ListLoadedLibraries(folder));
 
     ASSERT_EQ(run.Finish(), 0) << run.error();
     EXPECT_TRUE(fs::is_regular_file(folder / "out.mp3"));

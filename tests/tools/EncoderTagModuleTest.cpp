@@ -45,14 +45,6 @@ std::string WriteInput(const TempDir& folder, Input input)
     return path;
 }
 
-std::string LoadedLibraries(const TempDir& folder)
-{
-    std::string loaded;
-    for (const auto& entry : fs::directory_iterator(folder / "loader"))
-        loaded += ReadFile(entry.path());
-    return loaded;
-}
-
 struct LibrariesCase {
     std::string name;
     Input input;
@@ -70,7 +62,7 @@ TEST_P(EncoderTagLibraries, TagLibIsLoadedOnlyForAnInputThatMayHoldTags)
     TempDir folder;
     std::vector<std::string> arguments = {WriteInput(folder, GetParam().input), folder / "out.mp3"};
     arguments.insert(arguments.end(), GetParam().flags.begin(), GetParam().flags.end());
-    ToolRun run("l3enc.exe", arguments, {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + folder.MakeDir("loader") + "/run"});
+    ToolRun run("l3enc.exe", arguments, ListLoadedLibraries(folder));
 
     ASSERT_EQ(run.Finish(), 0) << run.error();
     const std::string loaded = LoadedLibraries(folder);

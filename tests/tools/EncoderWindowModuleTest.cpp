@@ -41,15 +41,6 @@ std::string WriteLongInput(const TempDir& folder)
     return folder / "in.wav";
 }
 
-// The libraries the run loaded, as the dynamic loader lists them.
-std::string LoadedLibraries(const TempDir& folder)
-{
-    std::string loaded;
-    for (const auto& entry : fs::directory_iterator(folder / "loader"))
-        loaded += ReadFile(entry.path());
-    return loaded;
-}
-
 struct LibrariesCase {
     std::string name;
     std::vector<std::string> environment;
@@ -68,8 +59,8 @@ TEST_P(EncoderLibraries, QtIsLoadedOnlyWhereAWindowMayOpen)
 {
     TempDir folder;
     std::vector<std::string> environment = GetParam().environment;
-    environment.push_back("LD_DEBUG=files");
-    environment.push_back("LD_DEBUG_OUTPUT=" + folder.MakeDir("loader") + "/run");
+    const std::vector<std::string> listing = ListLoadedLibraries(folder);
+    environment.insert(environment.end(), listing.begin(), listing.end());
 
     std::vector<std::string> arguments = {GetParam().quick ? WriteQuickInput(folder) : WriteLongInput(folder),
                                           folder / "out.mp3"};

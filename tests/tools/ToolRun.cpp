@@ -1,10 +1,25 @@
 #include "tests/tools/ToolRun.h"
 
 #include "tests/support/Eventually.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <filesystem>
 
 std::string ToolPath(const std::string& tool) { return std::string(SONVALE_TOOLS_DIR) + "/" + tool; }
+
+std::vector<std::string> ListLoadedLibraries(TempDir& folder)
+{
+    return {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + folder.MakeDir("loader") + "/run"};
+}
+
+std::string LoadedLibraries(const TempDir& folder)
+{
+    std::string loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "loader"))
+        loaded += ReadFile(entry.path());
+    return loaded;
+}
 
 ToolRun::ToolRun(const std::string& tool, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, std::function<void()> inChild)

@@ -49,5 +49,11 @@ private:
 
 std::string ToolPath(const std::string& tool);
 
+class TempDir;
+// Environment entries that have a run's dynamic loader list the libraries it loads, into folder.
+std::vector<std::string> ListLoadedLibraries(TempDir& folder);
+// The libraries a run given those entries loaded, as its loader listed them.
+std::string LoadedLibraries(const TempDir& folder);
+
 // A tool's output as its lines, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
