@@ -2,8 +2,8 @@
 // in the list, one message names them with the encoder's reason, the good file between them is
 // encoded, and no partial output is left.
 
+#include "tests/endtoend/RealEncoderTest.h"
 #include "tests/support/SmallFileSystem.h"
-#include "tests/support/SonvaleFixture.h"
 #include "tests/support/SpecialFiles.h"
 #include "tests/tools/Sound.h"
 
@@ -13,37 +13,17 @@
 
 namespace {
 
-const std::string ToolsFolder = std::filesystem::canonical(SONVALE_TOOLS_DIR).string() + "/";
-
-class EncodeBadInputTest : public SonvaleTest {
+class EncodeBadInputTest : public RealEncoderTest {
 protected:
-    void SetUp() override
-    {
-        SonvaleTest::SetUp();
-        unsetenv("DISPLAY"); // the encoder's progress window stays off the developer's display
-        unsetenv("WAYLAND_DISPLAY");
-    }
-
     // Starts the program with the real encoder and that output folder, and encodes the items
     // through Encode; gives the items the list kept.
     std::vector<std::string> Encode(const std::vector<std::string>& items, const std::string& outputFolder)
     {
-        Store("locenc", ToolsFolder);
+        Store("locenc", EncoderFolder() + "/");
         Store("encdir", outputFolder + "/");
         Start();
-        Form1->TabSet1->ClickTab(2);
-        for (const std::string& item : items)
-            Form1->ListBox1->items().Add(item);
-        Form1->encode->setEnabled(true);
-        Form1->encode->Click();
-        std::vector<std::string> kept;
-        for (int i = 0; i < Form1->ListBox1->items().count(); ++i)
-            kept.push_back(Form1->ListBox1->items()[i]);
-        return kept;
+        return EncodeList(items);
     }
-
-    TempDir sounds;
-    TempDir encoded;
 };
 
 TEST_F(EncodeBadInputTest, TheItemsTheEncoderRefusesStayAndOneMessageSaysWhy)

@@ -1,7 +1,7 @@
 // Flags typed into Options reach the real encoder as typed: one it does not know keeps every
 // item, and the message after the batch says why; the flags LAME's users type encode.
 
-#include "tests/support/SonvaleFixture.h"
+#include "tests/endtoend/RealEncoderTest.h"
 #include "tests/tools/Mp3Check.h"
 #include "tests/tools/Sound.h"
 
@@ -9,15 +9,11 @@
 
 namespace {
 
-const std::string ToolsFolder = std::filesystem::canonical(SONVALE_TOOLS_DIR).string();
-
-class EncodeFlagsTest : public SonvaleTest {
+class EncodeFlagsTest : public RealEncoderTest {
 protected:
     void SetUp() override
     {
-        SonvaleTest::SetUp();
-        unsetenv("DISPLAY"); // the encoder's progress window stays off the developer's display
-        unsetenv("WAYLAND_DISPLAY");
+        RealEncoderTest::SetUp();
         WriteTone(sounds / "a.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 3});
         WriteTone(sounds / "b.wav", {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 3});
     }
@@ -27,22 +23,11 @@ protected:
     {
         Start();
         Form3->DirectoryListBox1->setDirectory(encoded.path());
-        Form3->DirectoryListBox3->setDirectory(ToolsFolder);
+        Form3->DirectoryListBox3->setDirectory(EncoderFolder());
         Form3->Edit1->setText(flags);
         Form3->Button1->Click();
-        Form1->TabSet1->ClickTab(2);
-        Form1->ListBox1->items().Add(sounds / "a.wav");
-        Form1->ListBox1->items().Add(sounds / "b.wav");
-        Form1->encode->setEnabled(true);
-        Form1->encode->Click();
-        std::vector<std::string> kept;
-        for (int i = 0; i < Form1->ListBox1->items().count(); ++i)
-            kept.push_back(Form1->ListBox1->items()[i]);
-        return kept;
+        return EncodeList({sounds / "a.wav", sounds / "b.wav"});
     }
-
-    TempDir sounds;
-    TempDir encoded;
 };
 
 TEST_F(EncodeFlagsTest, AnUnknownFlagKeepsEveryItemAndTheMessageSaysWhy)
