@@ -1,7 +1,9 @@
 // Inputs other than WAVE, on several threads: each kind's MP3 is a valid stream at the input's
 // rate that decodes gapless to the input's length, and sounds as good as one encoder's run of it,
 // which a chunk read from the wrong place would not. libsndfile's Vorbis seek lands elsewhere
-// near a file's end (in its last pages), where a chunk may start: Ogg Vorbis is one run.
+// near a file's end (in its last pages), where a chunk may start: Ogg Vorbis is one run. A file
+// damaged in its middle ends the run with the status of an unreadable input, whichever thread
+// meets the damage first, and whether in its seek or in its reading.
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Mp3Check.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <random>
 
 namespace {
 
@@ -92,5 +96,26 @@ INSTANTIATE_TEST_SUITE_P(
                     // Opus decodes at 48 kHz, an MP3 rate.
                     InputCase{"Opus", "in.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 2, 48000, false}),
     [](const auto& info) { return info.param.name; });
+
+// A FLAC file whose middle third another program overwrote with noise: the chunks that start
+// there cannot even seek to their first frame.
+TEST(EncoderDamagedInput, EndsWithTheStatusOfAnUnreadableInputAndNoOutput)
+{
+    TempDir folder;
+    const std::string input = folder / "in.flac";
+    WriteSound(input, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100,
+               MakeMaterial(Material::PinkNoise, 2, 44100, 20L * 44100));
+    std::string bytes = ReadFile(input);
+    std::mt19937 random(7);
+    for (size_t i = bytes.size() / 3; i < 2 * bytes.size() / 3; ++i)
+        bytes[i] = static_cast<char>(random());
+    WriteFileOver(input, bytes);
+    for (const std::string threads : {"4", "15"}) {
+        ToolRun run("l3enc.exe", {input, folder / "out.mp3", "-mt", threads});
+        EXPECT_EQ(run.Finish(), 4) << "-mt " << threads << ": " << run.error();
+        EXPECT_NE(run.error().find("input file cannot be read: " + input), std::string::npos) << run.error();
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.mp3"));
+    }
+}
 
 } // namespace

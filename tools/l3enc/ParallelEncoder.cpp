@@ -60,6 +60,8 @@ void ParallelEncoder::Work()
             if (!failure_)
                 failure_ = std::current_exception();
             stop_ = true;
+            // The failed job is not taken again: TakeJob, now stopped, ends the thread.
+            index.reset();
         }
         changed_.notify_all();
         if (!index)
