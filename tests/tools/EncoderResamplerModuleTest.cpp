@@ -4,6 +4,7 @@
 // every other input encodes as before.
 
 #include "tests/support/TempDir.h"
+#include "tests/tools/EncoderCopy.h"
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
 
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -63,28 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Rates, EncoderResamplerLibraries,
                          testing::Values(RateCase{"Encoded44kHz", 44100, false}, RateCase{"Resampled96kHz", 96000, true}),
                          [](const auto& info) { return info.param.name; });
 
-// A copy of the encoder in a folder of the test's own, with what stands at its module's place.
-struct ModuleCase {
-    std::string name;
-    std::function<void(const std::string& modulePath)> place;
-    std::string reason; // part of the loader's reason, said in the line
-};
-
-void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
-
 class EncoderWithoutItsResampler : public testing::TestWithParam<ModuleCase> {
 protected:
-    void SetUp() override
-    {
-        fs::copy_file(ToolPath("l3enc.exe"), encoder);
-        const fs::path modulePath =
-            (fs::path(folder / "tools") / fs::relative(SONVALE_RESAMPLER_MODULE, SONVALE_TOOLS_DIR)).lexically_normal();
-        fs::create_directories(modulePath.parent_path());
-        GetParam().place(modulePath);
-    }
-
     TempDir folder;
-    const std::string encoder = folder.MakeDir("tools") + "/l3enc.exe";
+    const std::string encoder = CopyEncoderWithModule(folder, SONVALE_RESAMPLER_MODULE, GetParam());
 };
 
 TEST_P(EncoderWithoutItsResampler, FailsOnAResampledInputSayingWhyAndLeavesNoOutput)

@@ -8,6 +8,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XServer.h"
+#include "tests/tools/EncoderCopy.h"
 #include "tests/tools/Sound.h"
 #include "tests/tools/ToolRun.h"
 
@@ -123,15 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const XServer& x, uint32_t window, const ToolRun&) { x.Close(window); }}),
     [](const auto& info) { return info.param.name; });
 
-// A copy of the encoder in a folder of the test's own, with what stands at its module's place.
-struct ModuleCase {
-    std::string name;
-    std::function<void(const std::string& modulePath)> place;
-    std::string reason; // part of the loader's reason, said in the warning
-};
-
-void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
-
 class EncoderWithoutItsWindow : public testing::TestWithParam<ModuleCase> {};
 
 // The display named cannot be reached: a run that went as far as opening it would end by its
@@ -139,12 +131,7 @@ class EncoderWithoutItsWindow : public testing::TestWithParam<ModuleCase> {};
 TEST_P(EncoderWithoutItsWindow, EncodesWithItsProgressOnTheTerminalAndSaysWhy)
 {
     TempDir folder;
-    const std::string encoder = folder.MakeDir("tools") + "/l3enc.exe";
-    fs::copy_file(ToolPath("l3enc.exe"), encoder);
-    const fs::path modulePath =
-        (fs::path(folder / "tools") / fs::relative(SONVALE_WINDOW_MODULE, SONVALE_TOOLS_DIR)).lexically_normal();
-    fs::create_directories(modulePath.parent_path());
-    GetParam().place(modulePath);
+    const std::string encoder = CopyEncoderWithModule(folder, SONVALE_WINDOW_MODULE, GetParam());
 
     std::vector<std::string> arguments = {WriteLongInput(folder), folder / "out.mp3"};
     arguments.insert(arguments.end(), LongRun.begin(), LongRun.end());
